@@ -1,0 +1,9 @@
+#pragma once
+
+// Largest sum of consecutive values of a[0..n) that does not exceed m; the
+// empty run counts, so never below 0.  Values and m must be non-negative.
+long long max_window_sum(const long long *a, long long n, long long m);
+
+// Answers case k: names its answer file, points standard output at it
+// (which closes the input file) and writes the answer.
+void write_answer_file(int k, const long long *a, long long n, long long m);

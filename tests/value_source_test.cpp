@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <random>
+
+#include "value_source.hpp"
+
+TEST(ValueFromDraws, WorkedTable)
+{
+	struct {
+		long long r1, r2, r3, want;
+	} cases[] = {
+	    {0, 0, 0, 1000000000},
+	    {1, 0, 0, 999},
+	    {0, 1, 0, 999999},
+	    {0, 0, 1, 9999999},
+	    {32767, 32767, 32767, 469766639},
+	};
+	for (auto c : cases)
+		EXPECT_EQ(value_from_draws(c.r1, c.r2, c.r3), c.want)
+		    << c.r1 << " " << c.r2 << " " << c.r3;
+}
+
+// The two reductions amount to x - 1 modulo 1000000001; check that form,
+// and the range, over corner and random draws up to 31 bits.
+TEST(ValueFromDraws, IsXMinusOneModuloAndInRange)
+{
+	const long long p = 1000000001;
+	std::mt19937 rng(12345);
+	std::uniform_int_distribution<long long> d15(0, 32767), d31(0, 2147483647);
+	const long long corners[] = {0, 1, 2, 32766, 32767, 2147483647};
+
+	auto check = [&](long long r1, long long r2, long long r3) {
+		long long x = 1000 * r1 + 1000000 * r2 + 10000000 * r3;
+		long long v = value_from_draws(r1, r2, r3);
+		ASSERT_GE(v, 0);
+		ASSERT_LE(v, 1000000000);
+		ASSERT_EQ(v, ((x - 1) % p + p) % p) << r1 << " " << r2 << " " << r3;
+	};
+	for (long long a : corners)
+		for (long long b : corners)
+			for (long long c : corners)
+				check(a, b, c);
+	for (int i = 0; i < 200000; i++)
+		check(d15(rng), d15(rng), d15(rng));
+	for (int i = 0; i < 200000; i++)
+		check(d31(rng), d31(rng), d31(rng));
+}
+
+TEST(NarrowDraw, GivesFifteenBits)
+{
+	EXPECT_EQ(narrow_draw(0), 0);
+	EXPECT_EQ(narrow_draw(RAND_MAX), 32767);
+	std::mt19937 rng(1);
+	std::uniform_int_distribution<int> d(0, RAND_MAX);
+	for (int i = 0; i < 100000; i++) {
+		int n = narrow_draw(d(rng));
+		ASSERT_GE(n, 0);
+		ASSERT_LE(n, 32767);
+	}
+	if (RAND_MAX == 32767) {
+		for (int r = 0; r <= 32767; r++)
+			ASSERT_EQ(narrow_draw(r), r);
+	}
+}
+
+TEST(DrawValue, TakesThreeDrawsInOrder)
+{
+	srand(7);
+	long long first = draw_value();
+	for (int i = 1; i < 100001; i++)
+		draw_value();
+	int next = rand();
+
+	srand(7);
+	long long r1 = narrow_draw(rand());
+	long long r2 = narrow_draw(rand());
+	long long r3 = narrow_draw(rand());
+	EXPECT_EQ(first, value_from_draws(r1, r2, r3));
+	for (int i = 3; i < 300003; i++)
+		rand();
+	EXPECT_EQ(rand(), next);
+}
+
+// Seeds taken within one clock second repeat the sequence, and the seed is
+// the time itself.  Retried when the second turns over mid-test.
+TEST(SeedFromClock, SameSecondGivesSameSequence)
+{
+	for (int attempt = 0; attempt < 10; attempt++) {
+		time_t before = time(nullptr);
+		seed_from_clock();
+		long long a = draw_value();
+		seed_from_clock();
+		long long b = draw_value();
+		srand(static_cast<unsigned>(before));
+		long long c = draw_value();
+		if (time(nullptr) != before)
+			continue;
+		EXPECT_EQ(a, b);
+		EXPECT_EQ(a, c);
+		return;
+	}
+	FAIL() << "the clock never held still for one second";
+}

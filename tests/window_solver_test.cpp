@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "window_solver.hpp"
+
+static long long solve(const std::vector<long long> &v, long long m)
+{
+	return max_window_sum(v.data(), static_cast<long long>(v.size()), m);
+}
+
+TEST(MaxWindowSum, Cases)
+{
+	struct {
+		std::vector<long long> values;
+		long long m, want;
+	} cases[] = {
+	    {{3, 1, 4, 1, 5}, 7, 6},
+	    {{8, 9, 10}, 7, 0},
+	    {{1, 7, 1}, 7, 7},
+	    {{5, 7, 2}, 7, 7},
+	    {{2, 2, 2}, 100, 6},
+	    {{}, 5, 0},
+	    {{0, 0, 0}, 0, 0},
+	    {{6, 1, 1, 1, 1}, 4, 4},
+	    {{1000000000, 1000000000}, 1000000000, 1000000000},
+	    {{999999999, 1, 1000000000}, 1000000000, 1000000000},
+	};
+	for (auto &c : cases)
+		EXPECT_EQ(solve(c.values, c.m), c.want)
+		    << "case of " << c.values.size() << " values, m " << c.m;
+}
+
+static long long brute_force(const std::vector<long long> &v, long long m)
+{
+	long long best = 0;
+	for (size_t i = 0; i < v.size(); i++) {
+		long long sum = 0;
+		for (size_t j = i; j < v.size(); j++) {
+			sum += v[j];
+			if (sum <= m && sum > best)
+				best = sum;
+		}
+	}
+	return best;
+}
+
+TEST(MaxWindowSum, MatchesBruteForce)
+{
+	std::mt19937_64 rng(2024);
+	for (int t = 0; t < 20000; t++) {
+		bool big = t % 2;
+		long long top = big ? 1000000000 : 10;
+		std::uniform_int_distribution<long long> value(0, top);
+		std::uniform_int_distribution<long long> bound(0, big ? top : 40);
+		std::vector<long long> v(rng() % 40);
+		for (auto &x : v)
+			x = value(rng);
+		long long m = bound(rng);
+		ASSERT_EQ(solve(v, m), brute_force(v, m)) << "trial " << t;
+	}
+}
