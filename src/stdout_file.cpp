@@ -6,7 +6,7 @@
 #include <cstring>
 
 static char current[64]; // file on standard output; empty if none
-static int write_errno;  // first write error on it
+static int write_errno;	 // first write error on it
 static bool any_failed;
 
 static void report(const char *name, int err)

@@ -72,7 +72,7 @@ struct Scratch {
 };
 
 static GenResult run_gen(const fs::path &dir, const std::string &args = "",
-		   const std::string &stdout_redirect = "")
+			 const std::string &stdout_redirect = "")
 {
 	fs::path out = dir.parent_path() / "stdout.txt";
 	fs::path err = dir.parent_path() / "stderr.txt";
@@ -80,7 +80,8 @@ static GenResult run_gen(const fs::path &dir, const std::string &args = "",
 				   ? "> \"" + out.string() + "\""
 				   : stdout_redirect;
 	std::string cmd = "cd \"" + dir.string() + "\" && \"" GEN_PATH "\" " +
-			  args + " " + redirect + " 2> \"" + err.string() + "\"";
+			  args + " " + redirect + " 2> \"" + err.string() +
+			  "\"";
 #ifdef _WIN32
 	int status = std::system(("\"" + cmd + "\"").c_str());
 #else
@@ -110,9 +111,8 @@ static long long prefix_sum_answer(const std::vector<long long> &v, long long m)
 		prefix[i + 1] = prefix[i] + v[i];
 	long long best = 0;
 	for (size_t j = 1; j < prefix.size(); j++) {
-		auto first = std::lower_bound(prefix.begin(),
-					      prefix.begin() + j + 1,
-					      prefix[j] - m);
+		auto first = std::lower_bound(
+		    prefix.begin(), prefix.begin() + j + 1, prefix[j] - m);
 		best = std::max(best, prefix[j] - *first);
 	}
 	return best;

@@ -28,7 +28,8 @@ TEST(ValueFromDraws, IsXMinusOneModuloAndInRange)
 {
 	const long long p = 1000000001;
 	std::mt19937 rng(12345);
-	std::uniform_int_distribution<long long> d15(0, 32767), d31(0, 2147483647);
+	std::uniform_int_distribution<long long> d15(0, 32767),
+	    d31(0, 2147483647);
 	const long long corners[] = {0, 1, 2, 32766, 32767, 2147483647};
 
 	auto check = [&](long long r1, long long r2, long long r3) {
@@ -36,7 +37,8 @@ TEST(ValueFromDraws, IsXMinusOneModuloAndInRange)
 		long long v = value_from_draws(r1, r2, r3);
 		ASSERT_GE(v, 0);
 		ASSERT_LE(v, 1000000000);
-		ASSERT_EQ(v, ((x - 1) % p + p) % p) << r1 << " " << r2 << " " << r3;
+		ASSERT_EQ(v, ((x - 1) % p + p) % p)
+		    << r1 << " " << r2 << " " << r3;
 	};
 	for (long long a : corners)
 		for (long long b : corners)

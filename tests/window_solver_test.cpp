@@ -53,7 +53,8 @@ TEST(MaxWindowSum, MatchesBruteForce)
 		bool big = t % 2;
 		long long top = big ? 1000000000 : 10;
 		std::uniform_int_distribution<long long> value(0, top);
-		std::uniform_int_distribution<long long> bound(0, big ? top : 40);
+		std::uniform_int_distribution<long long> bound(0,
+							       big ? top : 40);
 		std::vector<long long> v(rng() % 40);
 		for (auto &x : v)
 			x = value(rng);
