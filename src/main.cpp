@@ -26,10 +26,11 @@ int main()
 
 		const long long n = 100000;
 		long long m = draw_value();
-		out("%lld %lld\n", n, m);
+		put_number(n, ' ');
+		put_number(m, '\n');
 		for (long long j = 0; j < n; j++) {
 			A[j] = draw_value();
-			out("%lld ", A[j]);
+			put_number(A[j], ' ');
 		}
 		write_answer_file(k, A, n, m);
 	}

@@ -1,13 +1,29 @@
 #include "stdout_file.hpp"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+#include "decimal.hpp"
 
 static char current[64]; // file on standard output; empty if none
 static int write_errno;	 // first write error on it
 static bool any_failed;
+
+// Numbers are formatted here and reach standard output in blocks: one
+// fwrite per block costs far less than one formatted call per number.
+static char pending[1 << 16];
+static size_t pending_len;
+
+static void drain()
+{
+	if (current[0] != '\0' && write_errno == 0 && pending_len > 0) {
+		errno = 0;
+		if (fwrite(pending, 1, pending_len, stdout) != pending_len)
+			write_errno = errno ? errno : EIO;
+	}
+	pending_len = 0;
+}
 
 static void report(const char *name, int err)
 {
@@ -19,6 +35,7 @@ static void report(const char *name, int err)
 // closes the old file without telling: flush and look before leaving it.
 static void check_current()
 {
+	drain();
 	if (current[0] == '\0')
 		return;
 	errno = 0;
@@ -44,16 +61,15 @@ bool stdout_to(const char *name)
 	return true;
 }
 
-void out(const char *fmt, ...)
+void put_number(long long v, char after)
 {
-	if (current[0] == '\0' || write_errno != 0)
-		return;
-	va_list ap;
-	va_start(ap, fmt);
-	errno = 0;
-	if (vprintf(fmt, ap) < 0)
-		write_errno = errno ? errno : EIO;
-	va_end(ap);
+	// Room for a sign, 19 digits and the character after, and for
+	// write_decimal's scribbling.
+	if (pending_len > sizeof pending - 24)
+		drain();
+	char *end = write_decimal(pending + pending_len, v);
+	*end = after;
+	pending_len = static_cast<size_t>(end - pending) + (after != 0);
 }
 
 bool stdout_done()

@@ -10,11 +10,10 @@
 // until the next successful reopen.
 bool stdout_to(const char *name);
 
-// printf to the current file; dropped after a failed reopen or write.
-#if defined(__GNUC__)
-__attribute__((format(printf, 1, 2)))
-#endif
-void out(const char *fmt, ...);
+// Writes v as "%lld" does, then the character after unless it is 0.
+// Buffered here and handed to standard output in large blocks; dropped
+// after a failed reopen or write.
+void put_number(long long v, char after);
 
 // Checks the last file.  False if any file of the run failed.
 bool stdout_done();

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "decimal.hpp"
+
+static void expect_like_printf(long long v)
+{
+	char want[32], got[32];
+	std::snprintf(want, sizeof want, "%lld", v);
+	char *end = write_decimal(got, v);
+	ASSERT_EQ(std::string(got, end), want);
+}
+
+// Every digit-count boundary, and each side of it, through 1000000000 and on
+// to the ends of the type.
+TEST(WriteDecimal, MatchesPrintfAtEveryBoundary)
+{
+	std::vector<long long> values = {0,	      1,
+					 9,	      LLONG_MAX,
+					 LLONG_MIN,   LLONG_MIN + 1,
+					 -1,	      4294967295LL,
+					 4294967296LL};
+	for (long long p = 10; p <= 1000000000000000000LL; p *= 10)
+		for (long long d : {-2, -1, 0, 1, 2})
+			values.push_back(p + d);
+	for (long long v : values) {
+		expect_like_printf(v);
+		if (v != LLONG_MIN)
+			expect_like_printf(-v);
+	}
+	std::mt19937_64 rng(5);
+	std::uniform_int_distribution<long long> value(0, 1000000000);
+	for (int i = 0; i < 1000000; i++)
+		expect_like_printf(value(rng));
+}
