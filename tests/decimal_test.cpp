@@ -25,9 +25,12 @@ TEST(WriteDecimal, MatchesPrintfAtEveryBoundary)
 					 LLONG_MIN,   LLONG_MIN + 1,
 					 -1,	      4294967295LL,
 					 4294967296LL};
-	for (long long p = 10; p <= 1000000000000000000LL; p *= 10)
+	for (long long p = 10;; p *= 10) {
 		for (long long d : {-2, -1, 0, 1, 2})
 			values.push_back(p + d);
+		if (p > LLONG_MAX / 10)
+			break;
+	}
 	for (long long v : values) {
 		expect_like_printf(v);
 		if (v != LLONG_MIN)
