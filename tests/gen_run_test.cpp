@@ -22,8 +22,10 @@ namespace fs = std::filesystem;
 
 #ifdef _WIN32
 static const std::string line_break = "\r\n";
+static const std::string change_dir = "cd /d ";
 #else
 static const std::string line_break = "\n";
+static const std::string change_dir = "cd ";
 #endif
 
 struct GenResult {
@@ -79,9 +81,9 @@ static GenResult run_gen(const fs::path &dir, const std::string &args = "",
 	std::string redirect = stdout_redirect.empty()
 				   ? "> \"" + out.string() + "\""
 				   : stdout_redirect;
-	std::string cmd = "cd \"" + dir.string() + "\" && \"" GEN_PATH "\" " +
-			  args + " " + redirect + " 2> \"" + err.string() +
-			  "\"";
+	std::string cmd = change_dir + "\"" + dir.string() +
+			  "\" && \"" GEN_PATH "\" " + args + " " + redirect +
+			  " 2> \"" + err.string() + "\"";
 #ifdef _WIN32
 	int status = std::system(("\"" + cmd + "\"").c_str());
 #else
