@@ -54,8 +54,7 @@ inline char *write_decimal(char *p, long long v)
 		return decimal_detail::write_any(p, v);
 
 	// All of gen's numbers: ten digits with leading zeros, made in
-	// independent pieces and put together in registers, so the bytes
-	// reach the buffer in two stores at most.
+	// registers, so the bytes reach the buffer in two stores at most.
 	auto pair = [](unsigned n) {
 		std::uint16_t bits;
 		memcpy(&bits, pairs + 2 * n, 2);
@@ -63,9 +62,16 @@ inline char *write_decimal(char *p, long long v)
 	};
 	unsigned w = static_cast<unsigned>(v);
 	unsigned hi = w / 100000000, lo = w % 100000000;
-	unsigned a = lo / 10000, b = lo % 10000;
-	std::uint64_t low8 = pair(a / 100) | pair(a % 100) << 16 |
-			     pair(b / 100) << 32 | pair(b % 100) << 48;
+	// The eight low digits side by side in one word, a byte each and the
+	// first digit lowest: two lanes of four digits, each split in two,
+	// twice.  x * 10486 >> 20 is x / 100 below 10000, and x * 103 >> 10
+	// is x / 10 below 100, so no lane spills into the next.
+	std::uint64_t lanes = lo / 10000 | std::uint64_t{lo % 10000} << 32;
+	std::uint64_t q = (lanes * 10486 >> 20) & 0x0000007f0000007fULL;
+	lanes = q | (lanes - q * 100) << 16;
+	q = (lanes * 103 >> 10) & 0x000f000f000f000fULL;
+	lanes = q | (lanes - q * 10) << 8;
+	std::uint64_t low8 = lanes | 0x3030303030303030ULL;
 	// Digit count: log10 from the bit width, then one correction.
 	static const unsigned tens[10] = {
 	    1,	    10,	     100,      1000,	  10000,

@@ -12,7 +12,9 @@ static bool any_failed;
 
 // Numbers are formatted here and reach standard output in blocks: one
 // fwrite per block costs far less than one formatted call per number.
-static char pending[1 << 16];
+// 128 KiB measured best: smaller means more write calls, larger only
+// costs memory.
+static char pending[1 << 17];
 static size_t pending_len;
 
 static void drain()
