@@ -55,7 +55,9 @@ TEST(MaxWindowSum, MatchesBruteForce)
 		std::uniform_int_distribution<long long> value(0, top);
 		std::uniform_int_distribution<long long> bound(0,
 							       big ? top : 40);
-		std::vector<long long> v(rng() % 40);
+		// Up to 200 values: long runs of small ones cross the middle,
+		// where the scan splits its work.
+		std::vector<long long> v(rng() % (t % 10 ? 40 : 200));
 		for (auto &x : v)
 			x = value(rng);
 		long long m = bound(rng);
