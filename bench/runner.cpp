@@ -96,8 +96,8 @@ int main(int argc, char **argv)
 	std::string gen = fs::absolute(argv[1]), floor = fs::absolute(argv[2]),
 		    base = fs::absolute(argv[3]);
 	int pairs = argc > 4 ? atoi(argv[4]) : 25;
-	char tmpl[] = "/tmp/gen-bench-XXXXXX";
-	if (!mkdtemp(tmpl)) {
+	std::string tmpl = fs::temp_directory_path() / "gen-bench-XXXXXX";
+	if (!mkdtemp(tmpl.data())) {
 		perror("runner: mkdtemp");
 		return 1;
 	}
