@@ -53,13 +53,8 @@ inline char *write_decimal(char *p, long long v)
 	    v > 4294967295LL)
 		return decimal_detail::write_any(p, v);
 
-	// All of gen's numbers: ten digits with leading zeros, made in
-	// registers, so the bytes reach the buffer in two stores at most.
-	auto pair = [](unsigned n) {
-		std::uint16_t bits;
-		memcpy(&bits, pairs + 2 * n, 2);
-		return static_cast<std::uint64_t>(bits);
-	};
+	// All of gen's numbers: the low eight digits made in a register, so
+	// the bytes reach the buffer in two stores at most.
 	unsigned w = static_cast<unsigned>(v);
 	unsigned hi = w / 100000000, lo = w % 100000000;
 	// The eight low digits side by side in one word, a byte each and the
@@ -79,9 +74,10 @@ inline char *write_decimal(char *p, long long v)
 	int guess = (std::bit_width(w | 1) * 1233) >> 12;
 	int len = guess + ((w | 1) >= tens[guess]);
 	if (len > 8) {
-		auto top =
-		    static_cast<std::uint16_t>(pair(hi) >> (8 * (10 - len)));
-		memcpy(p, &top, 2);
+		if (len == 10)
+			memcpy(p, pairs + 2 * hi, 2);
+		else
+			*p = static_cast<char>('0' + hi);
 		memcpy(p + len - 8, &low8, 8);
 	} else {
 		std::uint64_t tail = low8 >> (8 * (8 - len));

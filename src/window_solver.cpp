@@ -6,10 +6,20 @@
 
 static char outfile[16];
 
-// Moves the window on by slot right: grow, then shrink while over m.  How
-// many values leave is random, and a mispredicted branch costs more than
-// the arithmetic, so the first two leave without branches; the loop after
-// them seldom runs.  Reads a[left + 1], so right + 1 must be below n.
+// Shrinks the window until its sum is within m, and keeps the best sum.
+static inline void settle(const long long *a, long long m, long long &left,
+			  long long &sum, long long &best)
+{
+	while (sum > m)
+		sum -= a[left++];
+	if (sum > best)
+		best = sum;
+}
+
+// Moves the window on by slot right.  How many values leave is random, and
+// a mispredicted branch costs more than the arithmetic, so the first two
+// leave without branches and settle's loop seldom runs.  Reads
+// a[left + 1], so right + 1 must be below n.
 static inline void step(const long long *a, long long right, long long m,
 			long long &left, long long &sum, long long &best)
 {
@@ -18,10 +28,7 @@ static inline void step(const long long *a, long long right, long long m,
 	long long drop0 = grown > m, drop1 = grown > m + x0;
 	sum = grown - (x0 & -drop0) - (x1 & -drop1);
 	left += drop0 + drop1;
-	while (sum > m)
-		sum -= a[left++];
-	if (sum > best)
-		best = sum;
+	settle(a, m, left, sum, best);
 }
 
 // The window that the scan holds after slot end - 1: the longest run
@@ -49,10 +56,7 @@ long long max_window_sum(const long long *a, long long n, long long m)
 	}
 	for (long long right = 2 * half; right < n; right++) {
 		sum1 += a[right];
-		while (sum1 > m)
-			sum1 -= a[left1++];
-		if (sum1 > best1)
-			best1 = sum1;
+		settle(a, m, left1, sum1, best1);
 	}
 	return best0 > best1 ? best0 : best1;
 }
