@@ -44,8 +44,13 @@ inline char *write_any(char *p, long long v)
 
 } // namespace decimal_detail
 
-// Writes v at p exactly as printf's "%lld" does and returns the end.  May
-// scribble up to 16 bytes past p.  Inline: it runs for every number.
+// The most bytes that write_decimal touches at p: a sign and 19 digits.
+inline constexpr int decimal_room = 20;
+
+// Writes v at p exactly as printf's "%lld" does and returns the end.  A
+// number shorter than 8 characters still gets 8 bytes stored at p, so up to
+// 7 bytes past the end are overwritten; never more than decimal_room in
+// all.  Inline: it runs for every number.
 inline char *write_decimal(char *p, long long v)
 {
 	using decimal_detail::pairs;

@@ -8,9 +8,10 @@
 // Exit status 0; 1 if a file could not be written, after a message on
 // standard error.  The other cases are still written.
 
+#include <csignal>
 #include <cstdio>
 
-#include "stdout_file.hpp"
+#include "case_file.hpp"
 #include "value_source.hpp"
 #include "window_solver.hpp"
 
@@ -19,20 +20,32 @@ static char infile[16];
 
 int main()
 {
+	// A write past a size limit or into a pipe nobody reads must fail
+	// and be reported, not end the run unannounced.
+#ifdef SIGPIPE
+	signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+	signal(SIGXFSZ, SIG_IGN);
+#endif
 	for (int k = 21; k <= 30; k++) {
 		snprintf(infile, sizeof infile, ".%d.in", k);
-		stdout_to(infile);
+		case_file_open(infile);
 		seed_from_clock();
 
 		const long long n = 100000;
 		long long m = draw_value();
-		put_number(n, ' ');
-		put_number(m, '\n');
+		case_file_number(n);
+		case_file_char(' ');
+		case_file_number(m);
+		case_file_char('\n');
 		for (long long j = 0; j < n; j++) {
 			A[j] = draw_value();
-			put_number(A[j], ' ');
+			case_file_number(A[j]);
+			case_file_char(' ');
 		}
+		case_file_close();
 		write_answer_file(k, A, n, m);
 	}
-	return stdout_done() ? 0 : 1;
+	return every_case_file_written() ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "stdout_file.hpp"
+#include "case_file.hpp"
 
 static char outfile[16];
 
@@ -66,6 +66,7 @@ void write_answer_file(int k, const long long *a, long long n, long long m)
 	long long best = max_window_sum(a, n, m);
 
 	snprintf(outfile, sizeof outfile, ".%d.out", k);
-	if (stdout_to(outfile))
-		put_number(best, 0);
+	case_file_open(outfile);
+	case_file_number(best);
+	case_file_close();
 }

@@ -5,6 +5,5 @@
 // and m plus any two values must fit in a long long.
 long long max_window_sum(const long long *a, long long n, long long m);
 
-// Answers case k: names its answer file, points standard output at it
-// (which closes the input file) and writes the answer.
+// Answers case k: finds the answer, then writes its answer file.
 void write_answer_file(int k, const long long *a, long long n, long long m);
