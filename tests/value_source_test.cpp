@@ -43,11 +43,11 @@ TEST(ValueFromDraws, IsXMinusOneModuloAndInRange)
 	for (long long a : corners)
 		for (long long b : corners)
 			for (long long c : corners)
-				check(a, b, c);
+				ASSERT_NO_FATAL_FAILURE(check(a, b, c));
 	for (int i = 0; i < 200000; i++)
-		check(d15(rng), d15(rng), d15(rng));
+		ASSERT_NO_FATAL_FAILURE(check(d15(rng), d15(rng), d15(rng)));
 	for (int i = 0; i < 200000; i++)
-		check(d31(rng), d31(rng), d31(rng));
+		ASSERT_NO_FATAL_FAILURE(check(d31(rng), d31(rng), d31(rng)));
 }
 
 TEST(NarrowDraw, GivesFifteenBits)
