@@ -58,11 +58,13 @@ TEST_P(FaultInjection, EachStepFailsAloneAndIsNamed)
 			     s.errno_name);
 		Scratch scratch;
 		// -P matches an open by the name as given, a write or a
-		// close by the absolute path of the descriptor's file.
+		// close by the absolute path of the descriptor's file.  A
+		// sanitized gen's leak check cannot run under a tracer.
 		std::string sys = s.syscall;
 		RunOptions o;
-		o.wrapper = "strace -o /dev/null -P " + name + " -P \"" +
-			    (scratch.dir() / name).string() +
+		o.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null "
+			    "-P " +
+			    name + " -P \"" + (scratch.dir() / name).string() +
 			    "\" -e trace=" + sys + " -e inject=" + sys +
 			    ":error=" + s.errno_name +
 			    ":when=" + std::to_string(s.when);
