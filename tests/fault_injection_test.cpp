@@ -71,8 +71,9 @@ TEST_P(FaultInjection, EachStepFailsAloneAndIsNamed)
 		PinnedRun run = run_in_one_second(scratch, o);
 		EXPECT_EQ(run.result.status, 1);
 		EXPECT_EQ(run.result.out, "");
-		EXPECT_EQ(run.result.err,
-			  "gen: " + name + ": " + std::strerror(s.err) + "\n");
+		EXPECT_EQ(run.result.err, "gen: " + name + ": " +
+					      std::strerror(s.err) +
+					      line_break);
 		expect_files_pinned(scratch.dir(), run.seed, {name});
 	}
 }

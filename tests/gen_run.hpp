@@ -12,6 +12,7 @@
 
 namespace fs = std::filesystem;
 
+// The C library's text-mode line break, in case files and messages alike.
 extern const std::string line_break;
 
 struct GenResult {

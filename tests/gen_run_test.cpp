@@ -94,7 +94,8 @@ TEST(GenRun, ReportsAFileThatFails)
 		EXPECT_EQ(run.result.status, 1);
 		EXPECT_EQ(run.result.out, "");
 		EXPECT_EQ(run.result.err, std::string("gen: ") + f.file + ": " +
-					      std::strerror(f.reason) + "\n");
+					      std::strerror(f.reason) +
+					      line_break);
 		expect_files_pinned(scratch.dir(), run.seed, {f.file});
 	}
 }
@@ -111,7 +112,7 @@ TEST(GenRun, FileSizeLimitFailsEachInputFileOnce)
 	std::string want;
 	for (int k = 21; k <= 30; k++)
 		want += "gen: " + case_file(k, "in") + ": " +
-			std::strerror(EFBIG) + "\n";
+			std::strerror(EFBIG) + line_break;
 	EXPECT_EQ(run.result.err, want);
 	for (int k = 21; k <= 30; k++)
 		expect_file_pinned(scratch.dir(), case_file(k, "out"),
