@@ -1,9 +1,9 @@
 #!/bin/bash
 # Builds gen and the bench programs in Release and times them.
-# usage: bench/run.sh [PAIRS]
+# usage: bench/run.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DGEN_TESTS=OFF >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench -j >/dev/null
 build-bench/bench/runner build-bench/gen build-bench/bench/floor \
 	build-bench/bench/baseline "${1:-30}"

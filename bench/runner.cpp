@@ -1,10 +1,12 @@
-// runner: times gen against the floor and baseline programs.
+// runner: times gen against the floors and the printf baseline.
 //
-// usage: runner GEN FLOOR BASELINE [PAIRS]
+// usage: runner GEN FLOOR BASELINE [ROUNDS]
 //
-// Runs the three alternately, each in a fresh empty folder, after one
-// warm-up round, and prints the medians of the per-round CPU time ratios
-// (user + sys) and each program's peak resident memory.  Linux only.
+// Runs gen, the floor with each of its draws and the baseline in turn, each
+// in a fresh empty folder, after a warm-up, and prints each one's median
+// CPU time (user + sys), the median of gen's per-round ratio to it, and its
+// peak resident memory.  Exits 1 if gen and the baseline write different
+// files in the same clock second.  Linux only.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,13 +91,26 @@ static double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-	if (argc < 4) {
-		fprintf(stderr, "usage: runner GEN FLOOR BASELINE [PAIRS]\n");
+	const char *usage = "usage: runner GEN FLOOR BASELINE [ROUNDS]\n";
+	if (argc < 4 || argc > 5) {
+		fputs(usage, stderr);
 		return 2;
+	}
+	int rounds = 30;
+	if (argc == 5) {
+		char *end;
+		long n = strtol(argv[4], &end, 10);
+		if (*argv[4] == '\0' || *end != '\0' || n < 1 || n > 100000) {
+			fprintf(stderr,
+				"runner: rounds: not a count from 1 "
+				"to 100000: %s\n",
+				argv[4]);
+			return 2;
+		}
+		rounds = static_cast<int>(n);
 	}
 	std::string gen = fs::absolute(argv[1]), floor = fs::absolute(argv[2]),
 		    base = fs::absolute(argv[3]);
-	int pairs = argc > 4 ? atoi(argv[4]) : 25;
 	std::string tmpl = fs::temp_directory_path() / "gen-bench-XXXXXX";
 	if (!mkdtemp(tmpl.data())) {
 		perror("runner: mkdtemp");
@@ -105,52 +120,68 @@ int main(int argc, char **argv)
 
 	// Warm-up.  gen and baseline seeded in the same seconds must agree
 	// byte for byte; retried when the clock turns over between them.
-	std::string identical = "not checked (the clock kept turning over)";
-	for (int i = 0; i < 5; i++) {
+	int identical = -1;
+	fs::path sizes_from;
+	for (int i = 0; i < 5 && identical < 0; i++) {
 		fs::path g = root / ("warm-gen" + std::to_string(i));
 		fs::path b = root / ("warm-base" + std::to_string(i));
 		time_t t0 = time(nullptr);
 		run_in(g, {gen});
 		run_in(b, {base});
-		if (time(nullptr) == t0) {
-			identical = same_files(g, b) ? "yes" : "NO";
-			break;
-		}
+		sizes_from = g;
+		if (time(nullptr) == t0)
+			identical = same_files(g, b);
 	}
-	std::vector<std::string> floor_argv = {floor};
+	if (identical == 0) {
+		fprintf(stderr, "runner: gen and baseline wrote different "
+				"files in the same second\n");
+		fs::remove_all(root);
+		return 1;
+	}
+	std::vector<std::string> sizes;
 	for (auto &name : case_names())
-		floor_argv.push_back(
-		    std::to_string(fs::file_size(root / "warm-gen0" / name)));
-	run_in(root / "warm-floor", floor_argv);
+		sizes.push_back(
+		    std::to_string(fs::file_size(sizes_from / name)));
+	std::vector<std::string> floor_rand = {floor, "rand"},
+				 floor_r = {floor, "random_r"};
+	floor_rand.insert(floor_rand.end(), sizes.begin(), sizes.end());
+	floor_r.insert(floor_r.end(), sizes.begin(), sizes.end());
+	run_in(root / "warm-floor-rand", floor_rand);
+	run_in(root / "warm-floor-r", floor_r);
 
-	std::vector<double> vs_floor, vs_base, t_gen, t_floor, t_base;
-	long peak_gen = 0, peak_floor = 0, peak_base = 0;
-	for (int i = 0; i < pairs; i++) {
+	struct Program {
+		const char *name;
+		std::vector<std::string> argv;
+		std::vector<double> ms, gen_ratio;
+		long peak_kib = 0;
+	} programs[] = {
+	    {"gen", {gen}, {}, {}},
+	    {"random_r floor", floor_r, {}, {}},
+	    {"rand() floor", floor_rand, {}, {}},
+	    {"printf baseline", {base}, {}, {}},
+	};
+	for (int i = 0; i < rounds; i++) {
 		fs::path d = root / std::to_string(i);
-		Sample g = run_in(d / "gen", {gen});
-		Sample f = run_in(d / "floor", floor_argv);
-		Sample b = run_in(d / "baseline", {base});
+		int j = 0;
+		for (auto &p : programs) {
+			Sample s = run_in(d / std::to_string(j++), p.argv);
+			p.ms.push_back(s.cpu_ms);
+			p.peak_kib = std::max(p.peak_kib, s.peak_kib);
+		}
 		fs::remove_all(d);
-		vs_floor.push_back(g.cpu_ms / f.cpu_ms);
-		vs_base.push_back(g.cpu_ms / b.cpu_ms);
-		t_gen.push_back(g.cpu_ms);
-		t_floor.push_back(f.cpu_ms);
-		t_base.push_back(b.cpu_ms);
-		peak_gen = std::max(peak_gen, g.peak_kib);
-		peak_floor = std::max(peak_floor, f.peak_kib);
-		peak_base = std::max(peak_base, b.peak_kib);
+		for (auto &p : programs)
+			p.gen_ratio.push_back(programs[0].ms.back() /
+					      p.ms.back());
 	}
 	fs::remove_all(root);
 
-	printf("rounds: %d after a warm-up\n", pairs);
-	printf("baseline output identical to gen: %s\n", identical.c_str());
-	printf("median CPU time (user+sys): gen %.1f ms, floor %.1f ms, "
-	       "baseline %.1f ms\n",
-	       median(t_gen), median(t_floor), median(t_base));
-	printf("median ratio gen/floor:    %.3f\n", median(vs_floor));
-	printf("median ratio gen/baseline: %.3f\n", median(vs_base));
-	printf("peak resident memory: gen %.2f MiB, floor %.2f MiB, "
-	       "baseline %.2f MiB\n",
-	       peak_gen / 1024.0, peak_floor / 1024.0, peak_base / 1024.0);
+	printf("rounds: %d after a warm-up\n", rounds);
+	printf("baseline output identical to gen: %s\n",
+	       identical > 0 ? "yes" : "not checked (the clock kept turning)");
+	printf("%-16s %12s %12s %10s\n", "program", "median CPU", "gen/this",
+	       "peak RSS");
+	for (auto &p : programs)
+		printf("%-16s %9.1f ms %12.3f %6.2f MiB\n", p.name,
+		       median(p.ms), median(p.gen_ratio), p.peak_kib / 1024.0);
 	return 0;
 }

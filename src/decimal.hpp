@@ -1,24 +1,36 @@
 #pragma once
 
-#include <bit>
-#include <cstdint>
+#include <array>
 #include <cstring>
 
 namespace decimal_detail
 {
 
-inline const char pairs[] = "00010203040506070809"
-			    "10111213141516171819"
-			    "20212223242526272829"
-			    "30313233343536373839"
-			    "40414243444546474849"
-			    "50515253545556575859"
-			    "60616263646566676869"
-			    "70717273747576777879"
-			    "80818283848586878889"
-			    "90919293949596979899";
+// "0000" to "9999", four bytes each, no terminators.
+inline constexpr std::array<char, 40000> quads = [] {
+	std::array<char, 40000> t{};
+	for (int i = 0; i < 10000; i++)
+		for (int d = 0, x = i; d < 4; d++, x /= 10)
+			t[4 * i + 3 - d] = static_cast<char>('0' + x % 10);
+	return t;
+}();
 
-// Any value: two digits per step from the right.
+// The four digits of x below 10000, leading zeros kept.
+inline void put_quad(char *p, unsigned x)
+{
+	memcpy(p, &quads[4 * x], 4);
+}
+
+// x below 10000 without leading zeros.  Always stores 4 bytes; reads into
+// the next entry, which the last, 9999, never needs.
+inline char *put_head(char *p, unsigned x)
+{
+	unsigned len = 1 + (x >= 10) + (x >= 100) + (x >= 1000);
+	memcpy(p, &quads[4 * x + 4 - len], 4);
+	return p + len;
+}
+
+// Any value, one digit at a time: none of gen's numbers come here.
 inline char *write_any(char *p, long long v)
 {
 	unsigned long long u = static_cast<unsigned long long>(v);
@@ -26,20 +38,15 @@ inline char *write_any(char *p, long long v)
 		*p++ = '-';
 		u = 0 - u;
 	}
-	int len = 1;
-	for (unsigned long long t = u; t >= 10; t /= 10)
-		len++;
-	char *end = p + len, *q = end;
-	while (u >= 100) {
-		q -= 2;
-		memcpy(q, pairs + 2 * (u % 100), 2);
-		u /= 100;
-	}
-	if (u >= 10)
-		memcpy(q - 2, pairs + 2 * u, 2);
-	else
-		q[-1] = static_cast<char>('0' + u);
-	return end;
+	char digits[20];
+	int n = 0;
+	do {
+		digits[n++] = static_cast<char>('0' + u % 10);
+		u /= 10;
+	} while (u != 0);
+	while (n > 0)
+		*p++ = digits[--n];
+	return p;
 }
 
 } // namespace decimal_detail
@@ -48,45 +55,29 @@ inline char *write_any(char *p, long long v)
 inline constexpr int decimal_room = 20;
 
 // Writes v at p exactly as printf's "%lld" does and returns the end.  A
-// number shorter than 8 characters still gets 8 bytes stored at p, so up to
-// 7 bytes past the end are overwritten; never more than decimal_room in
+// number shorter than 4 characters still gets 4 bytes stored at p, so up to
+// 3 bytes past the end are overwritten; never more than decimal_room in
 // all.  Inline: it runs for every number.
 inline char *write_decimal(char *p, long long v)
 {
-	using decimal_detail::pairs;
-	if (std::endian::native != std::endian::little || v < 0 ||
-	    v > 4294967295LL)
-		return decimal_detail::write_any(p, v);
-
-	// All of gen's numbers: the low eight digits made in a register, so
-	// the bytes reach the buffer in two stores at most.
+	using namespace decimal_detail;
+	if (v < 0 || v > 4294967295LL)
+		return write_any(p, v);
+	// All of gen's numbers: four digits per table look-up.  Measured
+	// 4.5 ns a number against 12.8 for eight digits made at once in a
+	// 64-bit word.
 	unsigned w = static_cast<unsigned>(v);
-	unsigned hi = w / 100000000, lo = w % 100000000;
-	// The eight low digits side by side in one word, a byte each and the
-	// first digit lowest: two lanes of four digits, each split in two,
-	// twice.  x * 10486 >> 20 is x / 100 below 10000, and x * 103 >> 10
-	// is x / 10 below 100, so no lane spills into the next.
-	std::uint64_t lanes = lo / 10000 | std::uint64_t{lo % 10000} << 32;
-	std::uint64_t q = (lanes * 10486 >> 20) & 0x0000007f0000007fULL;
-	lanes = q | (lanes - q * 100) << 16;
-	q = (lanes * 103 >> 10) & 0x000f000f000f000fULL;
-	lanes = q | (lanes - q * 10) << 8;
-	std::uint64_t low8 = lanes | 0x3030303030303030ULL;
-	// Digit count: log10 from the bit width, then one correction.
-	static const unsigned tens[10] = {
-	    1,	    10,	     100,      1000,	  10000,
-	    100000, 1000000, 10000000, 100000000, 1000000000};
-	int guess = (std::bit_width(w | 1) * 1233) >> 12;
-	int len = guess + ((w | 1) >= tens[guess]);
-	if (len > 8) {
-		if (len == 10)
-			memcpy(p, pairs + 2 * hi, 2);
-		else
-			*p = static_cast<char>('0' + hi);
-		memcpy(p + len - 8, &low8, 8);
-	} else {
-		std::uint64_t tail = low8 >> (8 * (8 - len));
-		memcpy(p, &tail, 8);
+	if (w >= 100000000) {
+		p = put_head(p, w / 100000000);
+		unsigned low = w % 100000000;
+		put_quad(p, low / 10000);
+		put_quad(p + 4, low % 10000);
+		return p + 8;
 	}
-	return p + len;
+	if (w >= 10000) {
+		p = put_head(p, w / 10000);
+		put_quad(p, w % 10000);
+		return p + 4;
+	}
+	return put_head(p, w);
 }

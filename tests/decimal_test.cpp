@@ -26,7 +26,7 @@ static void expect_like_printf(long long v)
 			if (got[i - 1] != fill)
 				reach = i;
 	}
-	ASSERT_LE(reach, static_cast<size_t>(std::max(len, 8))) << v;
+	ASSERT_LE(reach, static_cast<size_t>(std::max(len, 4))) << v;
 	ASSERT_LE(reach, static_cast<size_t>(decimal_room)) << v;
 }
 

@@ -67,22 +67,41 @@ TEST(NarrowDraw, GivesFifteenBits)
 	}
 }
 
+// rand()'s own sequence, whatever the value source draws through.
+static int narrowed_rand()
+{
+	return narrow_draw(rand());
+}
+
+TEST(NextDraw, FollowsRandForAWholeCase)
+{
+	const unsigned seeds[] = {0, 1, 2147483648u, 4294967295u,
+				  static_cast<unsigned>(time(nullptr))};
+	for (unsigned seed : seeds) {
+		seed_draws(seed);
+		srand(seed);
+		for (int i = 0; i < 300003; i++)
+			ASSERT_EQ(next_draw(), narrowed_rand())
+			    << "seed " << seed << ", draw " << i;
+	}
+}
+
 TEST(DrawValue, TakesThreeDrawsInOrder)
 {
-	srand(7);
+	seed_draws(7);
 	long long first = draw_value();
 	for (int i = 1; i < 100001; i++)
 		draw_value();
-	int next = rand();
+	int next = next_draw();
 
 	srand(7);
-	long long r1 = narrow_draw(rand());
-	long long r2 = narrow_draw(rand());
-	long long r3 = narrow_draw(rand());
+	long long r1 = narrowed_rand();
+	long long r2 = narrowed_rand();
+	long long r3 = narrowed_rand();
 	EXPECT_EQ(first, value_from_draws(r1, r2, r3));
 	for (int i = 3; i < 300003; i++)
 		rand();
-	EXPECT_EQ(rand(), next);
+	EXPECT_EQ(narrowed_rand(), next);
 }
 
 // Seeds taken within one clock second repeat the sequence, and the seed is
@@ -96,11 +115,13 @@ TEST(SeedFromClock, SameSecondGivesSameSequence)
 		seed_from_clock();
 		long long b = draw_value();
 		srand(static_cast<unsigned>(before));
-		long long c = draw_value();
+		long long r1 = narrowed_rand();
+		long long r2 = narrowed_rand();
+		long long r3 = narrowed_rand();
 		if (time(nullptr) != before)
 			continue;
 		EXPECT_EQ(a, b);
-		EXPECT_EQ(a, c);
+		EXPECT_EQ(a, value_from_draws(r1, r2, r3));
 		return;
 	}
 	FAIL() << "the clock never held still for one second";
