@@ -24,8 +24,8 @@ extern size_t block_len;
 void drain();
 } // namespace case_file_detail
 
-// Writes v as printf's "%lld" does.  Inline, and so the two below: called
-// from the loop over the values, they take 8% less time than as calls.
+// Writes v as printf's "%lld" does.  Inline, like the one below: a run
+// takes 6% less CPU time than with them called.
 inline void case_file_number(long long v)
 {
 	using namespace case_file_detail;
