@@ -10,4 +10,4 @@ export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 # Making the prefix takes longer than listing a test program may.
 [ -d "$WINEPREFIX" ] || /usr/lib/wine/wine64 wineboot -i
-ctest --test-dir build-windows -j 4 --output-on-failure
+ctest --test-dir build-windows -j 4 --output-on-failure --no-tests=error
