@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <vector>
 
 #include "value_source.hpp"
 
@@ -73,15 +74,20 @@ static int narrowed_rand()
 	return narrow_draw(rand());
 }
 
+// rand()'s draws are taken first: where the value source is rand()
+// itself, the two share one state.
 TEST(NextDraw, FollowsRandForAWholeCase)
 {
 	const unsigned seeds[] = {0, 1, 2147483648u, 4294967295u,
 				  static_cast<unsigned>(time(nullptr))};
+	std::vector<int> want(300003);
 	for (unsigned seed : seeds) {
-		seed_draws(seed);
 		srand(seed);
-		for (int i = 0; i < 300003; i++)
-			ASSERT_EQ(next_draw(), narrowed_rand())
+		for (int &r : want)
+			r = narrowed_rand();
+		seed_draws(seed);
+		for (size_t i = 0; i < want.size(); i++)
+			ASSERT_EQ(next_draw(), want[i])
 			    << "seed " << seed << ", draw " << i;
 	}
 }
