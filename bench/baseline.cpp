@@ -10,9 +10,9 @@ static char infile[16], outfile[16];
 
 static long long draw_value()
 {
-	long long r1 = rand() / (RAND_MAX / 32768 + 1);
-	long long r2 = rand() / (RAND_MAX / 32768 + 1);
-	long long r3 = rand() / (RAND_MAX / 32768 + 1);
+	long long r1 = rand() * 32768LL / (RAND_MAX + 1LL);
+	long long r2 = rand() * 32768LL / (RAND_MAX + 1LL);
+	long long r3 = rand() * 32768LL / (RAND_MAX + 1LL);
 	long long x = 1000 * r1 + 1000000 * r2 + 10000000 * r3;
 	return (x % 1000000001 + 1000000000) % 1000000001;
 }

@@ -43,6 +43,11 @@ void case_file_close()
 {
 	case_file_detail::drain();
 	if (file != nullptr) {
+		// Flushed apart from the close: Wine's C runtime returns
+		// success from fclose when its own last flush failed.
+		errno = 0;
+		if (fflush(file) != 0)
+			note_error(errno);
 		if (ferror(file))
 			note_error(EIO);
 		errno = 0;

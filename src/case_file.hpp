@@ -24,15 +24,17 @@ extern size_t block_len;
 void drain();
 } // namespace case_file_detail
 
-// Writes v as printf's "%lld" does.  Inline, like the one below: a run
-// takes 6% less CPU time than with them called.
+// Writes v, which is in 0..1000000000 as every number of gen's is, as
+// printf's "%lld" does.  Inline, like the one below: a run takes 6% less
+// CPU time than with them called.
 inline void case_file_number(long long v)
 {
 	using namespace case_file_detail;
 	if (block_len > sizeof block - decimal_room)
 		drain();
-	block_len =
-	    static_cast<size_t>(write_decimal(block + block_len, v) - block);
+	char *end =
+	    write_decimal(block + block_len, static_cast<std::uint32_t>(v));
+	block_len = static_cast<size_t>(end - block);
 }
 
 // Writes one character.

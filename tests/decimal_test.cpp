@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -10,12 +9,13 @@
 
 #include "decimal.hpp"
 
-// Also checks how far past its number write_decimal stores: into a buffer
-// filled twice, with two different bytes, so that no stored byte can hide.
-static void expect_like_printf(long long v)
+// Also checks how far past p write_decimal stores: into a buffer filled
+// twice, with two different bytes, so that no stored byte can hide.
+static void expect_like_printf(std::uint32_t v)
 {
 	char want[32];
-	int len = std::snprintf(want, sizeof want, "%lld", v);
+	int len =
+	    std::snprintf(want, sizeof want, "%u", static_cast<unsigned>(v));
 	size_t reach = 0;
 	for (char fill : {'\0', '\xff'}) {
 		char got[64];
@@ -26,33 +26,22 @@ static void expect_like_printf(long long v)
 			if (got[i - 1] != fill)
 				reach = i;
 	}
-	ASSERT_LE(reach, static_cast<size_t>(std::max(len, 4))) << v;
+	ASSERT_EQ(reach, static_cast<size_t>(len < 4 ? 4 : len)) << v;
 	ASSERT_LE(reach, static_cast<size_t>(decimal_room)) << v;
 }
 
-// Every digit-count boundary, and each side of it, through 1000000000 and on
-// to the ends of the type.
+// Every digit-count boundary and each side of it, the ends of the type, and
+// random values in gen's range.
 TEST(WriteDecimal, MatchesPrintfAtEveryBoundary)
 {
-	std::vector<long long> values = {0,	      1,
-					 9,	      LLONG_MAX,
-					 LLONG_MIN,   LLONG_MIN + 1,
-					 -1,	      4294967295LL,
-					 4294967296LL};
-	for (long long p = 10;; p *= 10) {
+	std::vector<std::uint32_t> values = {0, 1, 9, 4294967294u, 4294967295u};
+	for (long long p = 10; p <= 1000000000; p *= 10)
 		for (long long d : {-2, -1, 0, 1, 2})
-			values.push_back(p + d);
-		if (p > LLONG_MAX / 10)
-			break;
-	}
-	for (long long v : values) {
+			values.push_back(static_cast<std::uint32_t>(p + d));
+	for (std::uint32_t v : values)
 		ASSERT_NO_FATAL_FAILURE(expect_like_printf(v));
-		if (v != LLONG_MIN) {
-			ASSERT_NO_FATAL_FAILURE(expect_like_printf(-v));
-		}
-	}
-	std::mt19937_64 rng(5);
-	std::uniform_int_distribution<long long> value(0, 1000000000);
+	std::mt19937 rng(5);
+	std::uniform_int_distribution<std::uint32_t> value(0, 1000000000);
 	for (int i = 0; i < 1000000; i++)
 		ASSERT_NO_FATAL_FAILURE(expect_like_printf(value(rng)));
 }

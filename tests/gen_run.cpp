@@ -173,7 +173,7 @@ static const CaseBytes &case_bytes_for(time_t t)
 	auto value = [] {
 		long long r[3];
 		for (auto &d : r)
-			d = rand() / (RAND_MAX / 32768 + 1);
+			d = rand() * 32768LL / (RAND_MAX + 1LL);
 		long long x = 1000 * r[0] + 1000000 * r[1] + 10000000 * r[2];
 		return (x % 1000000001 + 1000000000) % 1000000001;
 	};

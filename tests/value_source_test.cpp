@@ -51,27 +51,44 @@ TEST(ValueFromDraws, IsXMinusOneModuloAndInRange)
 		ASSERT_NO_FATAL_FAILURE(check(d31(rng), d31(rng), d31(rng)));
 }
 
-TEST(NarrowDraw, GivesFifteenBits)
+// The draws and results worked by hand: for 2^31 - 1 the top 15 bits; for
+// BSD's 0x7ffffffd, 2^31 - 2 draws shared out in order, the last result
+// taking one draw fewer than the first.
+TEST(NarrowDraw, SharesDrawsOutInOrderForAnyBound)
 {
-	EXPECT_EQ(narrow_draw(0), 0);
-	EXPECT_EQ(narrow_draw(RAND_MAX), 32767);
-	std::mt19937 rng(1);
-	std::uniform_int_distribution<int> d(0, RAND_MAX);
-	for (int i = 0; i < 100000; i++) {
-		int n = narrow_draw(d(rng));
-		ASSERT_GE(n, 0);
-		ASSERT_LE(n, 32767);
-	}
-	if (RAND_MAX == 32767) {
-		for (int r = 0; r <= 32767; r++)
-			ASSERT_EQ(narrow_draw(r), r);
-	}
+	struct {
+		long long rand_max, r;
+		int want;
+	} cases[] = {
+	    {2147483647, 0, 0},
+	    {2147483647, 65535, 0},
+	    {2147483647, 65536, 1},
+	    {2147483647, 1073741823, 16383},
+	    {2147483647, 1073741824, 16384},
+	    {2147483647, 2147483647, 32767},
+	    {0x7ffffffd, 0, 0},
+	    {0x7ffffffd, 65535, 0},
+	    {0x7ffffffd, 65536, 1},
+	    {0x7ffffffd, 1073741823, 16384},
+	    {0x7ffffffd, 2147418110, 32766},
+	    {0x7ffffffd, 2147418111, 32767},
+	    {0x7ffffffd, 0x7ffffffd, 32767},
+	    {32767, 0, 0},
+	    {32767, 1, 1},
+	    {32767, 32767, 32767},
+	};
+	for (auto c : cases)
+		EXPECT_EQ(narrow_draw(c.r, c.rand_max), c.want)
+		    << "rand_max " << c.rand_max << ", r " << c.r;
+	for (int r = 0; r <= 32767; r++)
+		ASSERT_EQ(narrow_draw(r, 32767), r);
+	EXPECT_EQ(narrow_draw(RAND_MAX, RAND_MAX), 32767);
 }
 
 // rand()'s own sequence, whatever the value source draws through.
 static int narrowed_rand()
 {
-	return narrow_draw(rand());
+	return narrow_draw(rand(), RAND_MAX);
 }
 
 // rand()'s draws are taken first: where the value source is rand()
