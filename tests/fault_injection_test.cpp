@@ -64,7 +64,7 @@ TEST_P(FaultInjection, EachStepFailsAloneAndIsNamed)
 		RunOptions o;
 		o.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null "
 			    "-P " +
-			    name + " -P \"" + (scratch.dir() / name).string() +
+			    name + " -P \"" + utf8(scratch.dir() / name) +
 			    "\" -e trace=" + sys + " -e inject=" + sys +
 			    ":error=" + s.errno_name +
 			    ":when=" + std::to_string(s.when);

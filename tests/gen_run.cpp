@@ -10,7 +10,9 @@
 #include <random>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <stdlib.h> // _wsystem
+#else
 #include <sys/wait.h>
 #endif
 
@@ -52,9 +54,10 @@ Scratch::Scratch()
 	auto *info = testing::UnitTest::GetInstance()->current_test_info();
 	std::string name = info->name();
 	std::replace(name.begin(), name.end(), '/', '-');
-	root =
-	    fs::temp_directory_path() /
-	    ("gen-test-" + name + "-" + std::to_string(std::random_device()()));
+	// A space and letters outside ASCII, as in a user's own folder.
+	std::string tail = name + " " + std::to_string(std::random_device()());
+	root = fs::temp_directory_path() /
+	       (u8"gen test José " + std::u8string(tail.begin(), tail.end()));
 	fs::remove_all(root);
 	fs::create_directories(root / "run");
 	root = fs::canonical(root);
@@ -77,20 +80,28 @@ void Scratch::renew() const
 	fs::create_directories(dir());
 }
 
+std::string utf8(const fs::path &p)
+{
+	std::u8string s = p.u8string();
+	return std::string(s.begin(), s.end());
+}
+
 GenResult run_gen(const fs::path &dir, const RunOptions &o)
 {
 	fs::path out = dir.parent_path() / "stdout.txt";
 	fs::path err = dir.parent_path() / "stderr.txt";
 	fs::remove(out);
 	std::string redirect = o.stdout_redirect.empty()
-				   ? "> \"" + out.string() + "\""
+				   ? "> \"" + utf8(out) + "\""
 				   : o.stdout_redirect;
-	std::string cmd = change_dir + "\"" + dir.string() + "\" && " +
+	std::string cmd = change_dir + "\"" + utf8(dir) + "\" && " +
 			  o.shell_setup + o.wrapper + " \"" GEN_PATH "\" " +
-			  o.args + " " + redirect + " 2> \"" + err.string() +
-			  "\"";
+			  o.args + " " + redirect + " 2> \"" + utf8(err) + "\"";
 #ifdef _WIN32
-	int status = std::system(("\"" + cmd + "\"").c_str());
+	// Wide: the narrow form reads the command in the ANSI code page.
+	cmd = "\"" + cmd + "\"";
+	int status = _wsystem(
+	    fs::path(std::u8string(cmd.begin(), cmd.end())).wstring().c_str());
 #else
 	int raw = std::system(cmd.c_str());
 	int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

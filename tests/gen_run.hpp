@@ -41,6 +41,9 @@ struct RunOptions {
 	std::string shell_setup = ""; // run by the shell first, ending in &&
 };
 
+// p in UTF-8, whatever the host's code page.
+std::string utf8(const fs::path &p);
+
 GenResult run_gen(const fs::path &dir, const RunOptions &o = {});
 
 // A run whose cases all had one seed, the clock second it ran in.

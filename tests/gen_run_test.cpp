@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #ifndef _WIN32
@@ -63,42 +64,46 @@ TEST(GenRun, ClosedStandardOutputIsANormalRun)
 }
 #endif
 
-// A file that cannot be created or written is named on standard error, the
-// status is 1, and every other file is still exact.
-TEST(GenRun, ReportsAFileThatFails)
+// With file made unwritable by setup, file alone is named on standard
+// error with reason, the status is 1, and every other file is still exact.
+static void expect_reported(const char *file, int reason,
+			    const std::function<void(const fs::path &)> &setup)
 {
-	struct Fault {
-		const char *file;
-		int reason; // errno of the message
-		bool posix_only;
-	} faults[] = {
-#ifdef _WIN32
-	    {".25.in", EACCES, false},
-#else
-	    {".25.in", EISDIR, false},
-	    {".23.in", ENOSPC, true},
-	    {".30.out", ENOSPC, true},
-#endif
-	};
-	for (auto f : faults) {
-		SCOPED_TRACE(f.file);
-		Scratch scratch;
-		auto setup = [&](const fs::path &dir) {
-			if (f.posix_only)
-				fs::create_symlink("/dev/full", dir / f.file);
-			else
-				fs::create_directory(dir / f.file);
-		};
-		PinnedRun run = run_in_one_second(
-		    scratch, setup, [](auto &dir) { return run_gen(dir); });
-		EXPECT_EQ(run.result.status, 1);
-		EXPECT_EQ(run.result.out, "");
-		EXPECT_EQ(run.result.err, std::string("gen: ") + f.file + ": " +
-					      std::strerror(f.reason) +
-					      line_break);
-		expect_files_pinned(scratch.dir(), run.seed, {f.file});
-	}
+	SCOPED_TRACE(file);
+	Scratch scratch;
+	PinnedRun run = run_in_one_second(
+	    scratch, setup, [](auto &dir) { return run_gen(dir); });
+	EXPECT_EQ(run.result.status, 1);
+	EXPECT_EQ(run.result.out, "");
+	EXPECT_EQ(run.result.err, std::string("gen: ") + file + ": " +
+				      std::strerror(reason) + line_break);
+	expect_files_pinned(scratch.dir(), run.seed, {file});
 }
+
+TEST(GenRun, ReportsAFileThatCannotBeCreated)
+{
+#ifdef _WIN32
+	const int reason = EACCES;
+#else
+	const int reason = EISDIR;
+#endif
+	expect_reported(".25.in", reason, [](const fs::path &dir) {
+		fs::create_directory(dir / ".25.in");
+	});
+}
+
+#ifndef _WIN32
+// An input file fails in its block writes, an answer file only in the
+// last flush before its close.  Under Wine, tests/run-windows.sh makes
+// these links on the Linux side, which a Windows program cannot.
+TEST(GenRun, ReportsFilesOnAFullDevice)
+{
+	for (const char *file : {".23.in", ".30.out"})
+		expect_reported(file, ENOSPC, [&](const fs::path &dir) {
+			fs::create_symlink("/dev/full", dir / file);
+		});
+}
+#endif
 
 #ifndef _WIN32
 // Past a file size limit each input file fails alone: no signal ends the
