@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-static FILE *file;	   // the open case file; null if its open failed
+static std::FILE *file;	   // the open case file; null if its open failed
 static char file_name[64]; // its name, for the message
 static int file_errno;	   // its first error; 0 while none
-static bool any_failed;
 
 char case_file_detail::block[1 << 17];
-size_t case_file_detail::block_len;
+std::size_t case_file_detail::block_len;
 
 static void note_error(int err)
 {
@@ -22,7 +21,7 @@ void case_file_detail::drain()
 {
 	if (file != nullptr && file_errno == 0 && block_len > 0) {
 		errno = 0;
-		if (fwrite(block, 1, block_len, file) != block_len)
+		if (std::fwrite(block, 1, block_len, file) != block_len)
 			note_error(errno);
 	}
 	block_len = 0;
@@ -30,42 +29,37 @@ void case_file_detail::drain()
 
 void case_file_open(const char *name)
 {
-	snprintf(file_name, sizeof file_name, "%s", name);
+	std::snprintf(file_name, sizeof file_name, "%s", name);
 	file_errno = 0;
 	case_file_detail::block_len = 0;
 	errno = 0;
-	file = fopen(name, "w");
+	file = std::fopen(name, "w");
 	if (file == nullptr)
 		note_error(errno);
 }
 
-void case_file_close()
+bool case_file_close()
 {
 	case_file_detail::drain();
 	if (file != nullptr) {
 		// Flushed apart from the close: Wine's C runtime returns
 		// success from fclose when its own last flush failed.
 		errno = 0;
-		if (fflush(file) != 0)
+		if (std::fflush(file) != 0)
 			note_error(errno);
-		if (ferror(file))
+		if (std::ferror(file))
 			note_error(EIO);
 		errno = 0;
-		if (fclose(file) != 0)
+		if (std::fclose(file) != 0)
 			note_error(errno);
 		file = nullptr;
 	}
+	if (file_errno == 0)
+		return true;
 	// Reported only once the file is closed, so that the message cannot
 	// land in it even where standard error was closed and its descriptor
 	// reused for the file.
-	if (file_errno != 0) {
-		fprintf(stderr, "gen: %s: %s\n", file_name,
-			strerror(file_errno));
-		any_failed = true;
-	}
-}
-
-bool every_case_file_written()
-{
-	return !any_failed;
+	std::fprintf(stderr, "gen: %s: %s\n", file_name,
+		     std::strerror(file_errno));
+	return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "decimal.hpp"
 
@@ -9,8 +10,8 @@
 // that fails is named once on standard error, after it is closed, and the
 // run goes on with the next one.  One file is open at a time.
 
-// Creates or truncates name, in text mode.  On failure reports it, and the
-// writes up to the next case_file_close are dropped.
+// Creates or truncates name, in text mode.  A failure is kept for
+// case_file_close to report; the writes until then are dropped.
 void case_file_open(const char *name);
 
 namespace case_file_detail
@@ -19,37 +20,32 @@ namespace case_file_detail
 // per block costs far less than one formatted call per number.  128 KiB
 // measured best: smaller means more write calls, larger only costs memory.
 extern char block[1 << 17];
-extern size_t block_len;
+extern std::size_t block_len;
 // Hands the block to the stream, or drops it if the file failed.
 void drain();
 } // namespace case_file_detail
 
 // Writes v, which is in 0..1000000000 as every number of gen's is, as
-// printf's "%lld" does.  Inline, like the one below: a run takes 6% less
-// CPU time than with them called.
+// printf's "%lld" does, and leaves room for one character after it.
+// Inline, like the one below: a run takes 6% less CPU time than with them
+// called.
 inline void case_file_number(long long v)
 {
 	using namespace case_file_detail;
-	if (block_len > sizeof block - decimal_room)
+	if (block_len > sizeof block - decimal_room - 1)
 		drain();
 	char *end =
 	    write_decimal(block + block_len, static_cast<std::uint32_t>(v));
-	block_len = static_cast<size_t>(end - block);
+	block_len = static_cast<std::size_t>(end - block);
 }
 
-// Writes one character.
+// Writes c right after a number, in the room that it left.
 inline void case_file_char(char c)
 {
-	using namespace case_file_detail;
-	if (block_len == sizeof block)
-		drain();
-	block[block_len++] = c;
+	case_file_detail::block[case_file_detail::block_len++] = c;
 }
 
-// Hands the rest to the stream, closes it, and reports the file if its
-// open, a write or its close failed.
-void case_file_close();
-
-// True if every case file of the run was opened, written and closed
-// without an error.
-bool every_case_file_written();
+// Hands the rest to the stream, flushes and closes it.  If its open, a
+// write, the flush or the close failed, names the file on standard error
+// and returns false.
+bool case_file_close();

@@ -15,37 +15,42 @@
 #include "value_source.hpp"
 #include "window_solver.hpp"
 
-static long long A[100100];
+static constexpr long long N = 100000;
+static constexpr long long spare_slots = 100; // never written or read
+static long long A[N + spare_slots];
 static char infile[16];
 
 int main()
 {
+	int rval = 0;
+
 	// A write past a size limit or into a pipe nobody reads must fail
 	// and be reported, not end the run unannounced.
 #ifdef SIGPIPE
-	signal(SIGPIPE, SIG_IGN);
+	std::signal(SIGPIPE, SIG_IGN);
 #endif
 #ifdef SIGXFSZ
-	signal(SIGXFSZ, SIG_IGN);
+	std::signal(SIGXFSZ, SIG_IGN);
 #endif
 	for (int k = 21; k <= 30; k++) {
-		snprintf(infile, sizeof infile, ".%d.in", k);
+		std::snprintf(infile, sizeof infile, ".%d.in", k);
 		case_file_open(infile);
 		seed_from_clock();
 
-		const long long n = 100000;
 		long long m = draw_value();
-		case_file_number(n);
+		case_file_number(N);
 		case_file_char(' ');
 		case_file_number(m);
 		case_file_char('\n');
-		for (long long j = 0; j < n; j++) {
+		for (long long j = 0; j < N; j++) {
 			A[j] = draw_value();
 			case_file_number(A[j]);
 			case_file_char(' ');
 		}
-		case_file_close();
-		write_answer_file(k, A, n, m);
+		if (!case_file_close())
+			rval = 1;
+		if (!write_answer_file(k, A, N, m))
+			rval = 1;
 	}
-	return every_case_file_written() ? 0 : 1;
+	return rval;
 }

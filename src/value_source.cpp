@@ -8,8 +8,7 @@ long long value_from_draws(long long r1, long long r2, long long r3)
 {
 	long long x = 1000 * r1 + 1000000 * r2 + 10000000 * r3;
 	long long y = x % 1000000001;
-	// (y + 1000000000) % 1000000001, without a second division.
-	return y == 0 ? 1000000000 : y - 1;
+	return (y + 1000000000) % 1000000001;
 }
 
 #ifdef __GLIBC__
@@ -32,7 +31,7 @@ void seed_draws(unsigned seed)
 
 int next_draw()
 {
-	int32_t r;
+	std::int32_t r;
 	random_r(&draw_state, &r);
 	return narrow_draw(r, RAND_MAX);
 }
@@ -41,18 +40,18 @@ int next_draw()
 // state per thread, without a lock.
 void seed_draws(unsigned seed)
 {
-	srand(seed);
+	std::srand(seed);
 }
 
 int next_draw()
 {
-	return narrow_draw(rand(), RAND_MAX);
+	return narrow_draw(std::rand(), RAND_MAX);
 }
 #endif
 
 void seed_from_clock()
 {
-	seed_draws(static_cast<unsigned>(time(nullptr)));
+	seed_draws(static_cast<unsigned>(std::time(nullptr)));
 }
 
 long long draw_value()

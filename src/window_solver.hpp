@@ -2,8 +2,9 @@
 
 // Largest sum of consecutive values of a[0..n) that does not exceed m; the
 // empty run counts, so never below 0.  Values and m must be non-negative,
-// and m plus any two values must fit in a long long.
+// and m plus any one value must fit in a long long.
 long long max_window_sum(const long long *a, long long n, long long m);
 
-// Answers case k: finds the answer, then writes its answer file.
-void write_answer_file(int k, const long long *a, long long n, long long m);
+// Answers case k: finds the answer, then writes its answer file.  False if
+// that file failed, after it was named on standard error.
+bool write_answer_file(int k, const long long *a, long long n, long long m);

@@ -55,8 +55,7 @@ TEST(MaxWindowSum, MatchesBruteForce)
 		std::uniform_int_distribution<long long> value(0, top);
 		std::uniform_int_distribution<long long> bound(0,
 							       big ? top : 40);
-		// Up to 200 values: long runs of small ones cross the middle,
-		// where the scan splits its work.
+		// Now and then 200 values, for windows that hold many.
 		std::vector<long long> v(rng() % (t % 10 ? 40 : 200));
 		for (auto &x : v)
 			x = value(rng);
