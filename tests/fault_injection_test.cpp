@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "gen_run.hpp"
 
@@ -75,6 +78,94 @@ TEST_P(FaultInjection, EachStepFailsAloneAndIsNamed)
 					      std::strerror(s.err) +
 					      line_break);
 		expect_files_pinned(scratch.dir(), run.seed, {name});
+	}
+}
+
+// strace's options that make the nth call of syscall on the case file
+// name in dir end as action does, with the trace written to log.
+std::string inject(const fs::path &dir, const std::string &name,
+		   const std::string &syscall, const std::string &action,
+		   int nth, const std::string &log = "/dev/null")
+{
+	return "ASAN_OPTIONS=detect_leaks=0 strace -o \"" + log + "\" -P " +
+	       name + " -P \"" + utf8(dir / name) + "\" -e trace=" + syscall +
+	       " -e inject=" + syscall + ":" + action +
+	       ":when=" + std::to_string(nth);
+}
+
+// After a write fails, nothing more reaches the file: the trace of its
+// writes ends at the one that failed.
+TEST(FaultInjection, NothingReachesAFileAfterItsFirstError)
+{
+	std::string why = strace_unusable();
+	if (!why.empty())
+		GTEST_SKIP() << why;
+	Scratch scratch;
+	fs::path log = scratch.root / "writes.txt";
+	PinnedRun run = run_in_one_second(
+	    scratch, {.wrapper = inject(scratch.dir(), ".25.in", "write",
+					"error=EIO", 3, utf8(log))});
+	EXPECT_EQ(run.result.status, 1);
+	std::istringstream trace(slurp(log));
+	std::vector<std::string> writes;
+	for (std::string line; std::getline(trace, line);)
+		if (line.rfind("write(", 0) == 0)
+			writes.push_back(line);
+	ASSERT_EQ(writes.size(), 3u) << slurp(log);
+	EXPECT_NE(writes[2].find("EIO"), std::string::npos) << writes[2];
+	expect_files_pinned(scratch.dir(), run.seed, {".25.in"});
+}
+
+// With standard error closed, each case file gets its descriptor in turn: a
+// message written before its file's close would land in the file.
+TEST(FaultInjection, AMessageNeverLandsInACaseFile)
+{
+	std::string why = strace_unusable();
+	if (!why.empty())
+		GTEST_SKIP() << why;
+	Scratch scratch;
+	PinnedRun run = run_in_one_second(
+	    scratch, {.wrapper = inject(scratch.dir(), ".25.in", "write",
+					"error=EIO", 3),
+		      .stderr_redirect = "2>&-"});
+	EXPECT_EQ(run.result.status, 1);
+	std::string got = slurp(scratch.dir() / ".25.in");
+	const std::string &want = pinned_bytes(".25.in", run.seed);
+	EXPECT_LT(got.size(), want.size());
+	EXPECT_EQ(got, want.substr(0, got.size()))
+	    << "not what its first writes hold";
+	expect_files_pinned(scratch.dir(), run.seed, {".25.in"});
+}
+
+// A case's answer file is opened only once its input file is complete, and
+// later cases have not begun: killed at that open, the run leaves the input
+// file exact and no answer file.
+TEST(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
+{
+	std::string why = strace_unusable();
+	if (!why.empty())
+		GTEST_SKIP() << why;
+	for (int k : {21, 25, 30}) {
+		SCOPED_TRACE("case " + std::to_string(k));
+		Scratch scratch;
+		std::string out = case_file(k, "out");
+		PinnedRun run = run_in_one_second(
+		    scratch, {.wrapper = inject(scratch.dir(), out, "openat",
+						"signal=KILL", 1)});
+		EXPECT_NE(run.result.status, 0);
+		// The shell may say "Killed"; gen itself said nothing.
+		EXPECT_EQ(run.result.err.find("gen:"), std::string::npos)
+		    << run.result.err;
+		std::set<std::string> spared;
+		for (auto &name : twenty_names()) {
+			int case_of = std::stoi(name.substr(1, 2));
+			if (case_of > k || name == out) {
+				EXPECT_FALSE(fs::exists(scratch.dir() / name))
+				    << name;
+				spared.insert(name);
+			}
+		}
+		expect_files_pinned(scratch.dir(), run.seed, spared);
 	}
 }
 

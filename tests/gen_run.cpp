@@ -94,9 +94,12 @@ GenResult run_gen(const fs::path &dir, const RunOptions &o)
 	std::string redirect = o.stdout_redirect.empty()
 				   ? "> \"" + utf8(out) + "\""
 				   : o.stdout_redirect;
+	std::string err_redirect = o.stderr_redirect.empty()
+				       ? "2> \"" + utf8(err) + "\""
+				       : o.stderr_redirect;
 	std::string cmd = change_dir + "\"" + utf8(dir) + "\" && " +
 			  o.shell_setup + o.wrapper + " \"" GEN_PATH "\" " +
-			  o.args + " " + redirect + " 2> \"" + utf8(err) + "\"";
+			  o.args + " " + redirect + " " + err_redirect;
 #ifdef _WIN32
 	// Wide: the narrow form reads the command in the ANSI code page.
 	cmd = "\"" + cmd + "\"";
@@ -106,7 +109,8 @@ GenResult run_gen(const fs::path &dir, const RunOptions &o)
 	int raw = std::system(cmd.c_str());
 	int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-	return {status, fs::exists(out) ? slurp(out) : "", slurp(err)};
+	return {status, fs::exists(out) ? slurp(out) : "",
+		fs::exists(err) ? slurp(err) : ""};
 }
 
 PinnedRun
@@ -216,12 +220,17 @@ static void expect_same_bytes(const std::string &got, const std::string &want,
 		      << want.substr(at, 20) << "'";
 }
 
-void expect_file_pinned(const fs::path &dir, const std::string &name,
-			time_t seed)
+const std::string &pinned_bytes(const std::string &name, time_t seed)
 {
 	const CaseBytes &want = case_bytes_for(seed);
 	bool input = name.size() > 3 && name.substr(name.size() - 3) == ".in";
-	expect_same_bytes(slurp(dir / name), input ? want.in : want.out, name);
+	return input ? want.in : want.out;
+}
+
+void expect_file_pinned(const fs::path &dir, const std::string &name,
+			time_t seed)
+{
+	expect_same_bytes(slurp(dir / name), pinned_bytes(name, seed), name);
 }
 
 void expect_files_pinned(const fs::path &dir, time_t seed,

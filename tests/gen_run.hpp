@@ -38,6 +38,7 @@ struct RunOptions {
 	std::string wrapper = "";	  // command put before gen
 	std::string args = "";		  // gen's arguments
 	std::string stdout_redirect = ""; // instead of a file of its own
+	std::string stderr_redirect = ""; // the same for standard error
 	std::string shell_setup = ""; // run by the shell first, ending in &&
 };
 
@@ -59,6 +60,9 @@ run_in_one_second(const Scratch &scratch,
 		  const std::function<void(const fs::path &)> &setup,
 		  const std::function<GenResult(const fs::path &)> &run);
 PinnedRun run_in_one_second(const Scratch &scratch, const RunOptions &o = {});
+
+// What the file name holds in a run whose cases were seeded with seed.
+const std::string &pinned_bytes(const std::string &name, time_t seed);
 
 // name holds exactly the bytes of its file in a case seeded with seed.
 void expect_file_pinned(const fs::path &dir, const std::string &name,

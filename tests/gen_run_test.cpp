@@ -106,22 +106,46 @@ TEST(GenRun, ReportsFilesOnAFullDevice)
 #endif
 
 #ifndef _WIN32
-// Past a file size limit each input file fails alone: no signal ends the
-// run, and every answer file is still written.
+// A file size limit of exactly one input file's size is no failure; one
+// byte less fails each input file alone, all of one size in a run seeded
+// once: no signal ends the run, and every answer file is still written.
 TEST(GenRun, FileSizeLimitFailsEachInputFileOnce)
 {
-	Scratch scratch;
-	PinnedRun run =
-	    run_in_one_second(scratch, {.shell_setup = "ulimit -f 500 && "});
-	EXPECT_EQ(run.result.status, 1);
-	std::string want;
-	for (int k = 21; k <= 30; k++)
-		want += "gen: " + case_file(k, "in") + ": " +
-			std::strerror(EFBIG) + line_break;
-	EXPECT_EQ(run.result.err, want);
-	for (int k = 21; k <= 30; k++)
-		expect_file_pinned(scratch.dir(), case_file(k, "out"),
-				   run.seed);
+	if (std::system("command -v prlimit >/dev/null 2>&1") != 0)
+		GTEST_SKIP() << "prlimit (util-linux) is not installed";
+	for (long long less : {0, 1}) {
+		SCOPED_TRACE("limit " + std::to_string(less) +
+			     " byte(s) below an input file's size");
+		Scratch scratch;
+		PinnedRun run = run_in_one_second(
+		    scratch, [](auto &) {},
+		    [&](const fs::path &dir) {
+			    long long size = static_cast<long long>(
+				pinned_bytes(".21.in", time(nullptr)).size());
+			    return run_gen(
+				dir, {.wrapper = "prlimit --fsize=" +
+						 std::to_string(size - less)});
+		    });
+		std::string want;
+		for (int k = 21; k <= 30 && less > 0; k++)
+			want += "gen: " + case_file(k, "in") + ": " +
+				std::strerror(EFBIG) + line_break;
+		EXPECT_EQ(run.result.status, less > 0 ? 1 : 0);
+		EXPECT_EQ(run.result.err, want);
+		if (less == 0) {
+			expect_files_pinned(scratch.dir(), run.seed);
+			continue;
+		}
+		for (int k = 21; k <= 30; k++) {
+			std::string in = case_file(k, "in");
+			const std::string &full = pinned_bytes(in, run.seed);
+			EXPECT_EQ(slurp(scratch.dir() / in),
+				  full.substr(0, full.size() - 1))
+			    << in;
+			expect_file_pinned(scratch.dir(), case_file(k, "out"),
+					   run.seed);
+		}
+	}
 }
 
 // Runs gen in dir with standard error on fd, or closed where fd is -1, and
