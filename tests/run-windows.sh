@@ -82,7 +82,7 @@ check_fault() {
 	check_clean "$1"
 	local want="gen: $2: $4"$'\r'
 	[ "$(cat "$scratch/b.status")" = 1 ] || fail "${1#$PWD/}: $2: status $(cat "$scratch/b.status")"
-	[ "$(cat "$scratch/b.err")" = "$want" ] || fail "${1#$PWD/}: $2: said '$(cat "$scratch/b.err")'"
+	[ "$(cat "$scratch/b.err")" = "$want" ] || fail "${1#$PWD/}: $2: status 1, said '$(cat "$scratch/b.err")', printed '$(cat "$scratch/b.out")'"
 	same_but "$1" "$2"
 	echo "${1#$PWD/}: $2 ($3): named with '$4', status 1, the other files exact"
 }
