@@ -1,15 +1,22 @@
 #include "case_file.hpp"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "decimal.hpp"
 
 static std::FILE *file;	   // the open case file; null if its open failed
 static char file_name[64]; // its name, for the message
 static int file_errno;	   // its first error; 0 while none
 
-char case_file_detail::block[1 << 17];
-std::size_t case_file_detail::block_len;
+// Numbers are formatted here and reach the stream in blocks: one fwrite
+// per block costs far less than one formatted call per number.  128 KiB
+// measured best: smaller means more write calls, larger only costs memory.
+static char block[1 << 17];
+static std::size_t block_len;
 
 static void note_error(int err)
 {
@@ -17,7 +24,8 @@ static void note_error(int err)
 		file_errno = err != 0 ? err : EIO;
 }
 
-void case_file_detail::drain()
+// Hands the block to the stream, or drops it if the file failed.
+static void drain()
 {
 	if (file != nullptr && file_errno == 0 && block_len > 0) {
 		errno = 0;
@@ -31,16 +39,30 @@ void case_file_open(const char *name)
 {
 	std::snprintf(file_name, sizeof file_name, "%s", name);
 	file_errno = 0;
-	case_file_detail::block_len = 0;
+	block_len = 0;
 	errno = 0;
 	file = std::fopen(name, "w");
 	if (file == nullptr)
 		note_error(errno);
 }
 
+void case_file_number(long long v)
+{
+	if (block_len > sizeof block - decimal_room - 1)
+		drain();
+	char *end =
+	    write_decimal(block + block_len, static_cast<std::uint32_t>(v));
+	block_len = static_cast<std::size_t>(end - block);
+}
+
+void case_file_char(char c)
+{
+	block[block_len++] = c;
+}
+
 bool case_file_close()
 {
-	case_file_detail::drain();
+	drain();
 	if (file != nullptr) {
 		// Flushed apart from the close: Wine's C runtime returns
 		// success from fclose when its own last flush failed.

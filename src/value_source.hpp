@@ -10,8 +10,9 @@ long long value_from_draws(long long r1, long long r2, long long r3);
 // of them where rand_max is 0x7ffffffd.
 inline int narrow_draw(long long r, long long rand_max)
 {
-	return static_cast<int>(static_cast<unsigned long long>(r) * 32768 /
-				(static_cast<unsigned long long>(rand_max) + 1));
+	return static_cast<int>(
+	    static_cast<unsigned long long>(r) * 32768 /
+	    (static_cast<unsigned long long>(rand_max) + 1));
 }
 
 // Starts the draws over as srand(seed) starts rand().
