@@ -1,5 +1,5 @@
-// baseline: the plain design, for comparison with gen: one printf per
-// number through standard output and the textbook window scan.  Writes
+// baseline: a printf-per-number program, for comparison with gen: one
+// printf per number through standard output and the same window scan.  Writes
 // the same bytes as gen for the same clock seconds; reports nothing.
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-// floor: the work no run of gen can avoid, and nothing else: the same
-// 3000030 draws, seeded the same way, and the same number of bytes written
-// to the same twenty files with one fwrite each.
+// floor: the draws and writes that every run of gen makes, and nothing
+// else: the same 3000030 draws, seeded the same way, and the same number of
+// bytes written to the same twenty files with one fwrite each.
 //
 // usage: floor rand|random_r [in21 out21 in22 out22 ... in30 out30]
-//     rand: the draws through rand(), as the plain design makes them
+//     rand: the draws through rand(), as the baseline makes them
 //     random_r: through gen's own value source, which on glibc draws
 //         with random_r, without rand()'s lock
 //     then the byte counts of the twenty files, in case order, each cut to
