@@ -10,6 +10,9 @@
 #include <random>
 #include <sstream>
 
+#include "case_reader.hpp"
+#include "prefix_answer.hpp"
+
 #ifdef _WIN32
 #include <stdlib.h> // _wsystem
 #else
@@ -98,8 +101,8 @@ GenResult run_gen(const fs::path &dir, const RunOptions &o)
 				       ? "2> \"" + utf8(err) + "\""
 				       : o.stderr_redirect;
 	std::string cmd = change_dir + "\"" + utf8(dir) + "\" && " +
-			  o.shell_setup + o.wrapper + " \"" GEN_PATH "\" " +
-			  o.args + " " + redirect + " " + err_redirect;
+			  o.shell_setup + o.wrapper + " \"" + o.program +
+			  "\" " + o.args + " " + redirect + " " + err_redirect;
 #ifdef _WIN32
 	// Wide: the narrow form reads the command in the ANSI code page.
 	cmd = "\"" + cmd + "\"";
@@ -135,33 +138,6 @@ PinnedRun run_in_one_second(const Scratch &scratch, const RunOptions &o)
 	return run_in_one_second(
 	    scratch, [](const fs::path &) {},
 	    [&](const fs::path &dir) { return run_gen(dir, o); });
-}
-
-// Reads a plain decimal number at s[pos]: digits only, no leading zero.
-static bool read_number(const std::string &s, size_t &pos, long long &v)
-{
-	size_t start = pos;
-	v = 0;
-	while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' &&
-	       pos - start < 12)
-		v = v * 10 + (s[pos++] - '0');
-	size_t len = pos - start;
-	return len > 0 && len <= 10 && !(len > 1 && s[start] == '0');
-}
-
-// Largest run sum not above m, by prefix sums and binary search.
-static long long prefix_sum_answer(const std::vector<long long> &v, long long m)
-{
-	std::vector<long long> prefix(v.size() + 1, 0);
-	for (size_t i = 0; i < v.size(); i++)
-		prefix[i + 1] = prefix[i] + v[i];
-	long long best = 0;
-	for (size_t j = 1; j < prefix.size(); j++) {
-		auto first = std::lower_bound(
-		    prefix.begin(), prefix.begin() + j + 1, prefix[j] - m);
-		best = std::max(best, prefix[j] - *first);
-	}
-	return best;
 }
 
 struct CaseBytes {
@@ -200,7 +176,7 @@ static const CaseBytes &case_bytes_for(time_t t)
 		v = value();
 		c.in += decimal(v) + " ";
 	}
-	c.out = decimal(prefix_sum_answer(values, m));
+	c.out = decimal(answer_by_prefix_sums(values.data(), 100000, m));
 	return made[t] = c;
 }
 
@@ -245,34 +221,15 @@ void expect_case_well_formed(const fs::path &dir, int k)
 {
 	SCOPED_TRACE("case " + std::to_string(k));
 	std::string in = slurp(dir / case_file(k, "in"));
-	std::string ans = slurp(dir / case_file(k, "out"));
-
-	const std::string head = "100000 ";
-	ASSERT_EQ(in.compare(0, head.size(), head), 0) << "header";
-	size_t pos = head.size();
-	long long m;
-	ASSERT_TRUE(read_number(in, pos, m)) << "M";
-	ASSERT_LE(m, 1000000000);
-	ASSERT_EQ(in.compare(pos, line_break.size(), line_break), 0)
-	    << "line break after the header";
-	pos += line_break.size();
-
-	std::vector<long long> values;
-	while (pos < in.size()) {
-		long long v;
-		ASSERT_TRUE(read_number(in, pos, v))
-		    << "value " << values.size() << " at byte " << pos;
-		ASSERT_LE(v, 1000000000);
-		ASSERT_LT(pos, in.size()) << "last value lacks its space";
-		ASSERT_EQ(in[pos], ' ') << "after value " << values.size();
-		pos++;
-		values.push_back(v);
-	}
-	ASSERT_EQ(values.size(), 100000u);
-
-	size_t apos = 0;
+	std::string out = slurp(dir / case_file(k, "out"));
+	static InputCase c;
+	char why[160];
+	ASSERT_TRUE(read_input_file(in.data(), in.size(), c, why, sizeof why))
+	    << why;
+	EXPECT_EQ(c.crlf, line_break == "\r\n");
 	long long answer;
-	ASSERT_TRUE(read_number(ans, apos, answer)) << "answer '" << ans << "'";
-	ASSERT_EQ(apos, ans.size()) << "answer '" << ans << "'";
-	EXPECT_EQ(answer, prefix_sum_answer(values, m));
+	ASSERT_TRUE(
+	    read_answer_file(out.data(), out.size(), answer, why, sizeof why))
+	    << why;
+	EXPECT_EQ(answer, answer_by_prefix_sums(c.values, case_n, c.m));
 }

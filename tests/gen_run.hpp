@@ -39,7 +39,8 @@ struct RunOptions {
 	std::string args = "";		  // gen's arguments
 	std::string stdout_redirect = ""; // instead of a file of its own
 	std::string stderr_redirect = ""; // the same for standard error
-	std::string shell_setup = ""; // run by the shell first, ending in &&
+	std::string shell_setup = "";	// run by the shell first, ending in &&
+	std::string program = GEN_PATH; // or GEN_CHECK_PATH
 };
 
 // p in UTF-8, whatever the host's code page.
@@ -73,6 +74,6 @@ void expect_file_pinned(const fs::path &dir, const std::string &name,
 void expect_files_pinned(const fs::path &dir, time_t seed,
 			 const std::set<std::string> &spared = {});
 
-// Reads case k back by the format alone and checks its answer by prefix
-// sums, apart from the pinned bytes.
+// Reads case k back with gen-check's reader and checks its answer with
+// gen-check's, apart from the pinned bytes.
 void expect_case_well_formed(const fs::path &dir, int k);

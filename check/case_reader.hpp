@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+
+// What gen writes for one case, and what a reader must find there.
+inline constexpr long long case_n = 100000;
+inline constexpr long long case_value_max = 1000000000;
+
+// The longest an input file can be: "100000 1000000000", CR LF, then
+// case_n values of ten digits, each with its space.
+inline constexpr std::size_t input_file_max = 19 + case_n * 11;
+
+struct InputCase {
+	long long m;
+	long long values[case_n];
+	bool crlf; // its line break is CR LF, not LF
+};
+
+// Reads the bytes of an input file as gen writes them: "100000 M", a line
+// break (LF or CR LF), then case_n values, each followed by one space, and
+// nothing after the last space; every number plain decimal in
+// 0..case_value_max.  Fills c and returns true; or puts the first fault,
+// as "byte 7: expected ..., found ...", into why and returns false.
+bool read_input_file(const char *bytes, std::size_t len, InputCase &c,
+		     char *why, std::size_t why_size);
+
+// Reads the bytes of an answer file: one plain decimal number in
+// 0..case_value_max and nothing else.  As read_input_file otherwise.
+bool read_answer_file(const char *bytes, std::size_t len, long long &answer,
+		      char *why, std::size_t why_size);

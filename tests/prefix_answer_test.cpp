@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "prefix_answer.hpp"
+
+static long long brute_force(const std::vector<long long> &v, long long m)
+{
+	long long best = 0;
+	for (size_t i = 0; i < v.size(); i++) {
+		long long sum = 0;
+		for (size_t j = i; j < v.size(); j++) {
+			sum += v[j];
+			if (sum <= m && sum > best)
+				best = sum;
+		}
+	}
+	return best;
+}
+
+static long long answer(const std::vector<long long> &v, long long m)
+{
+	return answer_by_prefix_sums(v.data(), static_cast<long long>(v.size()),
+				     m);
+}
+
+TEST(AnswerByPrefixSums, EdgeCases)
+{
+	struct {
+		std::vector<long long> values;
+		long long m, want;
+	} cases[] = {
+	    {{3, 1, 4, 1, 5}, 7, 6},
+	    {{8, 9, 10}, 7, 0},	 // every value above m
+	    {{1, 7, 1}, 7, 7},	 // one value equal to m
+	    {{2, 2, 2}, 100, 6}, // the whole table fits
+	    {{}, 5, 0},		 // no values
+	    {{0, 0, 0}, 0, 0},	 // m of 0
+	    {{1000000000, 1000000000}, 1000000000, 1000000000},
+	    {{5, 1, 1, 1, 1, 1, 1, 1, 1, 9}, 9, 9}, // a long run ties the last
+	    {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 16, 16},
+	};
+	for (auto &c : cases)
+		EXPECT_EQ(answer(c.values, c.m), c.want)
+		    << c.values.size() << " values, m " << c.m;
+}
+
+// Small and large values, short and long runs within m: the search for
+// each start gallops back far in some and not at all in others.
+TEST(AnswerByPrefixSums, MatchesBruteForce)
+{
+	std::mt19937_64 rng(77);
+	for (int t = 0; t < 20000; t++) {
+		long long top = t % 3 == 0 ? 1000000000 : t % 3 == 1 ? 10 : 1;
+		std::uniform_int_distribution<long long> value(0, top);
+		std::vector<long long> v(rng() % (t % 10 ? 40 : 300));
+		for (auto &x : v)
+			x = value(rng);
+		long long most = top * static_cast<long long>(v.size() + 1);
+		long long m = std::uniform_int_distribution<long long>(
+		    0, most < 1000000000 ? most : 1000000000)(rng);
+		ASSERT_EQ(answer(v, m), brute_force(v, m))
+		    << "trial " << t << ", m " << m;
+	}
+}
