@@ -1,12 +1,14 @@
-// runner: times gen against the floors and the printf baseline.
+// runner: times gen against the floors and the printf baseline, and
+// gen-check on gen's files.
 //
-// usage: runner GEN FLOOR BASELINE [ROUNDS]
+// usage: runner GEN FLOOR BASELINE GEN-CHECK [ROUNDS]
 //
 // Runs gen, the floor with each of its draws and the baseline in turn, each
-// in a fresh empty folder, after a warm-up, and prints each one's median
-// CPU time (user + sys), the median of gen's per-round ratio to it, and its
-// peak resident memory.  Exits 1 if gen and the baseline write different
-// files in the same clock second.  Linux only.
+// in a fresh empty folder, after a warm-up, then gen-check in gen's folder,
+// and prints each one's median CPU time (user + sys), the median of gen's
+// per-round ratio to it, and its peak resident memory.  Exits 1 if gen and
+// the baseline write different files in the same clock second, or if
+// gen-check finds a fault in gen's.  Linux only.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,26 +93,27 @@ static double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-	const char *usage = "usage: runner GEN FLOOR BASELINE [ROUNDS]\n";
-	if (argc < 4 || argc > 5) {
+	const char *usage =
+	    "usage: runner GEN FLOOR BASELINE GEN-CHECK [ROUNDS]\n";
+	if (argc < 5 || argc > 6) {
 		fputs(usage, stderr);
 		return 2;
 	}
 	int rounds = 30;
-	if (argc == 5) {
+	if (argc == 6) {
 		char *end;
-		long n = strtol(argv[4], &end, 10);
-		if (*argv[4] == '\0' || *end != '\0' || n < 1 || n > 100000) {
+		long n = strtol(argv[5], &end, 10);
+		if (*argv[5] == '\0' || *end != '\0' || n < 1 || n > 100000) {
 			fprintf(stderr,
 				"runner: rounds: not a count from 1 "
 				"to 100000: %s\n",
-				argv[4]);
+				argv[5]);
 			return 2;
 		}
 		rounds = static_cast<int>(n);
 	}
 	std::string gen = fs::absolute(argv[1]), floor = fs::absolute(argv[2]),
-		    base = fs::absolute(argv[3]);
+		    base = fs::absolute(argv[3]), check = fs::absolute(argv[4]);
 	std::string tmpl = fs::temp_directory_path() / "gen-bench-XXXXXX";
 	if (!mkdtemp(tmpl.data())) {
 		perror("runner: mkdtemp");
@@ -159,12 +162,16 @@ int main(int argc, char **argv)
 	    {"random_r floor", floor_r, {}, {}},
 	    {"rand() floor", floor_rand, {}, {}},
 	    {"printf baseline", {base}, {}, {}},
+	    {"gen-check", {check}, {}, {}},
 	};
+	const int checker = 4; // runs in gen's folder, not a fresh one
 	for (int i = 0; i < rounds; i++) {
 		fs::path d = root / std::to_string(i);
 		int j = 0;
 		for (auto &p : programs) {
-			Sample s = run_in(d / std::to_string(j++), p.argv);
+			Sample s = run_in(
+			    d / std::to_string(j == checker ? 0 : j), p.argv);
+			j++;
 			p.ms.push_back(s.cpu_ms);
 			p.peak_kib = std::max(p.peak_kib, s.peak_kib);
 		}
@@ -183,5 +190,7 @@ int main(int argc, char **argv)
 	for (auto &p : programs)
 		printf("%-16s %9.1f ms %12.3f %6.2f MiB\n", p.name,
 		       median(p.ms), median(p.gen_ratio), p.peak_kib / 1024.0);
+	printf("gen-check on gen's folder: %.3f times gen's CPU time\n",
+	       1 / median(programs[checker].gen_ratio));
 	return 0;
 }

@@ -58,40 +58,45 @@ bool is_digit(const Reader &r, std::size_t pos)
 	       static_cast<unsigned char>(r.bytes[pos] - '0') <= 9;
 }
 
+// Puts "byte START: expected NAME PROBLEM, found DIGITS" into r.why for the
+// digits at start..end.
+bool number_fault(Reader &r, std::size_t start, std::size_t end,
+		  const char *problem, const char *name_format, long long i)
+{
+	char name[32];
+	std::snprintf(name, sizeof name, name_format, i);
+	std::size_t digits = end - start;
+	int shown = digits > 12 ? 12 : static_cast<int>(digits);
+	std::snprintf(
+	    r.why, r.why_size, "byte %zu: expected %s %s, found %.*s%s", start,
+	    name, problem, shown, r.bytes + start, digits > 12 ? "..." : "");
+	return false;
+}
+
 // Reads at r.pos the plain decimal number in 0..case_value_max that
 // name_format and i name, and moves past it.
 bool number(Reader &r, long long &v, const char *name_format, long long i = 0)
 {
-	std::size_t start = r.pos;
-	if (!is_digit(r, start))
-		return fault(r, start, name_format, i);
+	std::size_t start = r.pos, end = start;
 	// Eleven digits are out of range already: the rest are only counted.
-	std::size_t end = start, stop = r.len - start > 11 ? start + 11 : r.len;
-	v = 0;
+	std::size_t stop = r.len - start < 11 ? r.len : start + 11;
+	long long x = 0;
 	for (unsigned d;
 	     end < stop &&
 	     (d = static_cast<unsigned char>(r.bytes[end] - '0')) <= 9;
 	     end++)
-		v = v * 10 + d;
+		x = x * 10 + d;
+	v = x;
+	if (end == start)
+		return fault(r, start, name_format, i);
 	while (is_digit(r, end))
 		end++;
-	std::size_t digits = end - start;
-	const char *problem = nullptr;
-	if (digits > 1 && r.bytes[start] == '0')
-		problem = "without a leading zero";
-	else if (digits > 10 || v > case_value_max)
-		problem = "at most 1000000000";
-	if (problem != nullptr) {
-		char name[32], got[20];
-		std::snprintf(name, sizeof name, name_format, i);
-		int shown = digits > 12 ? 12 : static_cast<int>(digits);
-		std::snprintf(got, sizeof got, "%.*s%s", shown, r.bytes + start,
-			      digits > 12 ? "..." : "");
-		std::snprintf(r.why, r.why_size,
-			      "byte %zu: expected %s %s, found %s", start, name,
-			      problem, got);
-		return false;
-	}
+	if (end - start > 1 && r.bytes[start] == '0')
+		return number_fault(r, start, end, "without a leading zero",
+				    name_format, i);
+	if (v > case_value_max)
+		return number_fault(r, start, end, "at most 1000000000",
+				    name_format, i);
 	r.pos = end;
 	return true;
 }

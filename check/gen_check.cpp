@@ -23,14 +23,21 @@ static const char usage[] =
     "error, one line per file; on success one line says which cases are\n"
     "alike.  Status 0: all valid; 1: a fault; 2: a usage error.\n";
 
-static InputCase cases[10];
-// One byte more than the longest valid file, so a longer one is seen.
-static char file_bytes[input_file_max + 1];
+// Each case's input file as read, and one byte more than the longest
+// valid one, so that a longer one is seen; then the answer file.
+static char in_bytes[10][input_file_max + 1];
+static std::size_t in_len[10];
+static char out_bytes[input_file_max + 1];
+// The case whose input file case k's is identical to: the first of them.
+static int same_as[10];
+static bool crlf[10];
+static long long answers[10]; // of the valid input files
+static InputCase scratch_case;
 static char why[160];
 
-// Reads the file into file_bytes; returns its length, or -1 with the
-// reason in why.
-static long long read_file(const std::string &path)
+// Reads the file into buf of size bytes; returns its length, or -1 with
+// the reason in why.
+static long long read_file(const std::string &path, char *buf, std::size_t size)
 {
 	errno = 0;
 	std::FILE *f = std::fopen(path.c_str(), "rb");
@@ -40,7 +47,7 @@ static long long read_file(const std::string &path)
 		return -1;
 	}
 	errno = 0;
-	std::size_t len = std::fread(file_bytes, 1, sizeof file_bytes, f);
+	std::size_t len = std::fread(buf, 1, size, f);
 	int err = std::ferror(f) ? (errno != 0 ? errno : EIO) : 0;
 	std::fclose(f);
 	if (err != 0) {
@@ -50,36 +57,49 @@ static long long read_file(const std::string &path)
 	return static_cast<long long>(len);
 }
 
-// Names the cases that are alike, as "21=22=23, 24, 25=26": each case with
-// the later ones whose input files are identical to its own.
+// Checks input file i, unless it is identical to an earlier valid one,
+// and keeps its answer.
+static bool check_input(int i)
+{
+	for (int j = 0; j < i; j++)
+		if (same_as[j] == j && in_len[j] == in_len[i] &&
+		    std::memcmp(in_bytes[j], in_bytes[i], in_len[i]) == 0) {
+			same_as[i] = j;
+			crlf[i] = crlf[j];
+			answers[i] = answers[j];
+			return true;
+		}
+	InputCase &c = scratch_case;
+	if (!read_input_file(in_bytes[i], in_len[i], c, why, sizeof why))
+		return false;
+	same_as[i] = i;
+	crlf[i] = c.crlf;
+	answers[i] = answer_by_prefix_sums(c.values, case_n, c.m);
+	return true;
+}
+
+// Names the cases that are alike, as "21=22=23, 24, 25=26".
 static void print_groups()
 {
-	bool listed[10] = {};
 	int groups = 0;
 	std::string line;
 	for (int i = 0; i < 10; i++) {
-		if (listed[i])
+		if (same_as[i] != i)
 			continue;
 		groups++;
 		line += line.empty() ? "" : ", ";
 		line += std::to_string(21 + i);
-		for (int j = i + 1; j < 10; j++) {
-			if (listed[j] || cases[j].m != cases[i].m ||
-			    cases[j].crlf != cases[i].crlf ||
-			    std::memcmp(cases[j].values, cases[i].values,
-					sizeof cases[i].values) != 0)
-				continue;
-			listed[j] = true;
-			line += "=" + std::to_string(21 + j);
-		}
+		for (int j = i + 1; j < 10; j++)
+			if (same_as[j] == i)
+				line += "=" + std::to_string(21 + j);
 	}
-	bool crlf = cases[0].crlf, mixed = false;
-	for (const InputCase &c : cases)
-		mixed = mixed || c.crlf != crlf;
+	bool mixed = false;
+	for (bool c : crlf)
+		mixed = mixed || c != crlf[0];
 	std::printf("ten valid cases, line breaks %s; %d distinct: %s\n",
-		    mixed  ? "mixed LF and CR LF"
-		    : crlf ? "CR LF"
-			   : "LF",
+		    mixed     ? "mixed LF and CR LF"
+		    : crlf[0] ? "CR LF"
+			      : "LF",
 		    groups, line.c_str());
 }
 
@@ -99,16 +119,16 @@ int main(int argc, char **argv)
 
 	int rval = 0;
 	for (int k = 21; k <= 30; k++) {
-		InputCase &c = cases[k - 21];
+		int i = k - 21;
 		char in[16], out[16];
 		std::snprintf(in, sizeof in, ".%d.in", k);
 		std::snprintf(out, sizeof out, ".%d.out", k);
 
-		long long len = read_file(folder + in);
-		bool input_valid =
-		    len >= 0 &&
-		    read_input_file(file_bytes, static_cast<std::size_t>(len),
-				    c, why, sizeof why);
+		same_as[i] = -1;
+		long long len =
+		    read_file(folder + in, in_bytes[i], sizeof in_bytes[i]);
+		in_len[i] = len < 0 ? 0 : static_cast<std::size_t>(len);
+		bool input_valid = len >= 0 && check_input(i);
 		if (!input_valid) {
 			std::fprintf(stderr,
 				     "gen-check: %s: %s; %s is not judged "
@@ -118,22 +138,18 @@ int main(int argc, char **argv)
 		}
 
 		long long answer;
-		len = read_file(folder + out);
+		len = read_file(folder + out, out_bytes, sizeof out_bytes);
 		if (len < 0 ||
-		    !read_answer_file(file_bytes, static_cast<std::size_t>(len),
+		    !read_answer_file(out_bytes, static_cast<std::size_t>(len),
 				      answer, why, sizeof why)) {
 			std::fprintf(stderr, "gen-check: %s: %s\n", out, why);
 			rval = 1;
-		} else if (input_valid) {
-			long long want =
-			    answer_by_prefix_sums(c.values, case_n, c.m);
-			if (answer != want) {
-				std::fprintf(stderr,
-					     "gen-check: %s: holds %lld, the "
-					     "answer is %lld\n",
-					     out, answer, want);
-				rval = 1;
-			}
+		} else if (input_valid && answer != answers[i]) {
+			std::fprintf(stderr,
+				     "gen-check: %s: holds %lld, the answer is "
+				     "%lld\n",
+				     out, answer, answers[i]);
+			rval = 1;
 		}
 	}
 	if (rval == 0)
