@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "case_reader.hpp"
 #include "prefix_answer.hpp"
@@ -34,13 +33,14 @@ static bool crlf[10];
 static long long answers[10]; // of the valid input files
 static InputCase scratch_case;
 static char why[160];
+static char path[4096];
 
 // Reads the file into buf of size bytes; returns its length, or -1 with
 // the reason in why.
-static long long read_file(const std::string &path, char *buf, std::size_t size)
+static long long read_file(const char *path, char *buf, std::size_t size)
 {
 	errno = 0;
-	std::FILE *f = std::fopen(path.c_str(), "rb");
+	std::FILE *f = std::fopen(path, "rb");
 	if (f == nullptr) {
 		std::snprintf(why, sizeof why, "%s",
 			      std::strerror(errno != 0 ? errno : EIO));
@@ -82,25 +82,27 @@ static bool check_input(int i)
 static void print_groups()
 {
 	int groups = 0;
-	std::string line;
-	for (int i = 0; i < 10; i++) {
-		if (same_as[i] != i)
-			continue;
-		groups++;
-		line += line.empty() ? "" : ", ";
-		line += std::to_string(21 + i);
-		for (int j = i + 1; j < 10; j++)
-			if (same_as[j] == i)
-				line += "=" + std::to_string(21 + j);
-	}
+	for (int i = 0; i < 10; i++)
+		groups += same_as[i] == i;
 	bool mixed = false;
 	for (bool c : crlf)
 		mixed = mixed || c != crlf[0];
-	std::printf("ten valid cases, line breaks %s; %d distinct: %s\n",
+	std::printf("ten valid cases, line breaks %s; %d distinct: ",
 		    mixed     ? "mixed LF and CR LF"
 		    : crlf[0] ? "CR LF"
 			      : "LF",
-		    groups, line.c_str());
+		    groups);
+	const char *sep = "";
+	for (int i = 0; i < 10; i++) {
+		if (same_as[i] != i)
+			continue;
+		std::printf("%s%d", sep, 21 + i);
+		sep = ", ";
+		for (int j = i + 1; j < 10; j++)
+			if (same_as[j] == i)
+				std::printf("=%d", 21 + j);
+	}
+	std::printf("\n");
 }
 
 int main(int argc, char **argv)
@@ -113,9 +115,16 @@ int main(int argc, char **argv)
 		std::fputs(usage, stderr);
 		return 2;
 	}
-	std::string folder = argc == 2 ? argv[1] : ".";
-	if (folder.back() != '/' && folder.back() != '\\')
-		folder += '/';
+	const char *folder = argc == 2 ? argv[1] : ".";
+	std::size_t folder_len = std::strlen(folder);
+	const char *sep =
+	    folder[folder_len - 1] == '/' || folder[folder_len - 1] == '\\'
+		? ""
+		: "/";
+	if (folder_len + 1 + sizeof ".30.out" > sizeof path) {
+		std::fprintf(stderr, "gen-check: %s: name too long\n", folder);
+		return 2;
+	}
 
 	int rval = 0;
 	for (int k = 21; k <= 30; k++) {
@@ -125,8 +134,9 @@ int main(int argc, char **argv)
 		std::snprintf(out, sizeof out, ".%d.out", k);
 
 		same_as[i] = -1;
+		std::snprintf(path, sizeof path, "%s%s%s", folder, sep, in);
 		long long len =
-		    read_file(folder + in, in_bytes[i], sizeof in_bytes[i]);
+		    read_file(path, in_bytes[i], sizeof in_bytes[i]);
 		in_len[i] = len < 0 ? 0 : static_cast<std::size_t>(len);
 		bool input_valid = len >= 0 && check_input(i);
 		if (!input_valid) {
@@ -138,7 +148,8 @@ int main(int argc, char **argv)
 		}
 
 		long long answer;
-		len = read_file(folder + out, out_bytes, sizeof out_bytes);
+		std::snprintf(path, sizeof path, "%s%s%s", folder, sep, out);
+		len = read_file(path, out_bytes, sizeof out_bytes);
 		if (len < 0 ||
 		    !read_answer_file(out_bytes, static_cast<std::size_t>(len),
 				      answer, why, sizeof why)) {

@@ -102,6 +102,12 @@ in_one_second "$msvcrt" "$ucrt" :
 check_clean "$msvcrt"
 same_but "$ucrt" none
 echo "${ucrt#$PWD/}: the same twenty files as ${msvcrt#$PWD/} in the same second"
+ucrt_check=$PWD/build-windows-ucrt/gen-check.exe
+said=$(cd "$scratch/b" && $wine "$ucrt_check") ||
+	fail "build-windows-ucrt/gen-check.exe: status $? on gen's files"
+[[ $said == "ten valid cases, line breaks CR LF; "* ]] ||
+	fail "build-windows-ucrt/gen-check.exe: said '$said'"
+echo "build-windows-ucrt/gen-check.exe: $said"
 
 for exe in "$msvcrt" "$ucrt"; do
 	check_fault "$exe" .25.in "mkdir .25.in" "Permission denied"
