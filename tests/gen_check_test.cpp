@@ -36,17 +36,23 @@ void write_folder(const fs::path &dir,
 				   pinned_bytes(case_file(k, ext), seed_of(k)));
 }
 
+// gen-check finds the folder dir valid, with the cases alike as groups.
+void expect_valid(const fs::path &dir, const std::string &groups)
+{
+	GenResult r = run_check(dir);
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.out, "ten valid cases, line breaks " + crlf_words + "; " +
+			     groups + line_break);
+	EXPECT_EQ(r.status, 0);
+}
+
 TEST(GenCheck, PassesGensOwnRun)
 {
 	Scratch scratch;
 	PinnedRun run = run_in_one_second(scratch);
 	ASSERT_EQ(run.result.status, 0);
-	GenResult r = run_check(scratch.dir());
-	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(r.out, "ten valid cases, line breaks " + crlf_words +
-			     "; 1 distinct: 21=22=23=24=25=26=27=28=29=30" +
-			     line_break);
-	EXPECT_EQ(r.status, 0);
+	expect_valid(scratch.dir(),
+		     "1 distinct: 21=22=23=24=25=26=27=28=29=30");
 }
 
 TEST(GenCheck, NamesTheCasesThatAreAlike)
@@ -55,12 +61,8 @@ TEST(GenCheck, NamesTheCasesThatAreAlike)
 	write_folder(scratch.dir(), [](int k) {
 		return static_cast<time_t>(k == 22 || k >= 26 ? 1000 : 2000);
 	});
-	GenResult r = run_check(scratch.dir());
-	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(r.out, "ten valid cases, line breaks " + crlf_words +
-			     "; 2 distinct: 21=23=24=25, 22=26=27=28=29=30" +
-			     line_break);
-	EXPECT_EQ(r.status, 0);
+	expect_valid(scratch.dir(),
+		     "2 distinct: 21=23=24=25, 22=26=27=28=29=30");
 }
 
 TEST(GenCheck, Usage)

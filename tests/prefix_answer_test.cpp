@@ -1,23 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "brute_force.hpp"
+
 #include <random>
 #include <vector>
 
 #include "prefix_answer.hpp"
-
-static long long brute_force(const std::vector<long long> &v, long long m)
-{
-	long long best = 0;
-	for (size_t i = 0; i < v.size(); i++) {
-		long long sum = 0;
-		for (size_t j = i; j < v.size(); j++) {
-			sum += v[j];
-			if (sum <= m && sum > best)
-				best = sum;
-		}
-	}
-	return best;
-}
 
 static long long answer(const std::vector<long long> &v, long long m)
 {
@@ -60,7 +48,7 @@ TEST(AnswerByPrefixSums, MatchesBruteForce)
 		long long most = top * static_cast<long long>(v.size() + 1);
 		long long m = std::uniform_int_distribution<long long>(
 		    0, most < 1000000000 ? most : 1000000000)(rng);
-		ASSERT_EQ(answer(v, m), brute_force(v, m))
+		ASSERT_EQ(answer(v, m), brute_force_answer(v, m))
 		    << "trial " << t << ", m " << m;
 	}
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "brute_force.hpp"
+
 #include <random>
 #include <vector>
 
@@ -32,20 +34,6 @@ TEST(MaxWindowSum, Cases)
 		    << "case of " << c.values.size() << " values, m " << c.m;
 }
 
-static long long brute_force(const std::vector<long long> &v, long long m)
-{
-	long long best = 0;
-	for (size_t i = 0; i < v.size(); i++) {
-		long long sum = 0;
-		for (size_t j = i; j < v.size(); j++) {
-			sum += v[j];
-			if (sum <= m && sum > best)
-				best = sum;
-		}
-	}
-	return best;
-}
-
 TEST(MaxWindowSum, MatchesBruteForce)
 {
 	std::mt19937_64 rng(2024);
@@ -60,6 +48,7 @@ TEST(MaxWindowSum, MatchesBruteForce)
 		for (auto &x : v)
 			x = value(rng);
 		long long m = bound(rng);
-		ASSERT_EQ(solve(v, m), brute_force(v, m)) << "trial " << t;
+		ASSERT_EQ(solve(v, m), brute_force_answer(v, m))
+		    << "trial " << t;
 	}
 }
