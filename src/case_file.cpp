@@ -27,7 +27,7 @@ static void note_error(int err)
 // Hands the block to the stream, or drops it if the file failed.
 static void drain()
 {
-	if (file != nullptr && file_errno == 0 && block_len > 0) {
+	if (file != nullptr && file_errno == 0) {
 		errno = 0;
 		if (std::fwrite(block, 1, block_len, file) != block_len)
 			note_error(errno);
