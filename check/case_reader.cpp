@@ -81,11 +81,8 @@ bool number(Reader &r, long long &v, const char *name_format, long long i = 0)
 	// Eleven digits are out of range already: the rest are only counted.
 	std::size_t stop = r.len - start < 11 ? r.len : start + 11;
 	long long x = 0;
-	for (unsigned d;
-	     end < stop &&
-	     (d = static_cast<unsigned char>(r.bytes[end] - '0')) <= 9;
-	     end++)
-		x = x * 10 + d;
+	for (; end < stop && is_digit(r, end); end++)
+		x = x * 10 + (r.bytes[end] - '0');
 	v = x;
 	if (end == start)
 		return fault(r, start, name_format, i);

@@ -2,7 +2,7 @@
 
 // prefix[i]: the sum of the first i values.  Non-decreasing, as no value
 // is negative.
-static long long prefix[prefix_answer_max_n + 1];
+static long long prefix[case_n + 1];
 
 long long answer_by_prefix_sums(const long long *v, long long n, long long m)
 {

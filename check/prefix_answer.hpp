@@ -1,11 +1,10 @@
 #pragma once
 
-// The most values answer_by_prefix_sums takes: those of one case.
-inline constexpr long long prefix_answer_max_n = 100000;
+#include "case_reader.hpp"
 
 // Largest sum of consecutive values of v[0..n) that does not exceed m, the
 // empty run included: for each end, the prefix sums give the sum from
 // every start, and a binary search finds the earliest start that keeps the
 // sum within m.  Values and m must be non-negative; n at most
-// prefix_answer_max_n.
+// case_n, the values of one case.
 long long answer_by_prefix_sums(const long long *v, long long n, long long m);
