@@ -71,6 +71,11 @@ share/doc/gen/README.md
 share/man/man1/gen-check.1
 share/man/man1/gen.1"
 cmp -s README.md "$top/share/doc/gen/README.md" || fail "the README differs"
+for program in gen gen-check; do
+	needed=$(readelf -d "$top/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ')
+	[ "$needed" = "libc.so.6 " ] || fail "bin/$program needs $needed"
+	echo "bin/$program: needs $needed"
+done
 run_and_check "$top/bin/gen" "" "$scratch/linux-run" "$top/bin/gen-check" \
 	"ten valid cases, line breaks LF; "
 
