@@ -17,6 +17,9 @@ version=$(sed -n 's/^project(gen VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
 tarball=build/gen-$version-linux-$(uname -m).tar.gz
 zip=build-windows/gen-$version-windows-x86_64.zip
+for archive in "$tarball" "$zip"; do
+	grep -qF "\`$archive\`" README.md || fail "the README does not name $archive"
+done
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 rm -f "$tarball"
@@ -95,6 +98,8 @@ for page in "$top"/share/man/man1/*.1; do
 	[ ! -s "$scratch/man.err" ] || fail "$name: man -l: $(cat "$scratch/man.err")"
 	grep -q '^NAME' <<<"$rendered" && grep -q '^EXIT STATUS' <<<"$rendered" ||
 		fail "$name: man -l renders no NAME or EXIT STATUS"
+	tail -n 1 <<<"$rendered" | grep -q "gen $version" ||
+		fail "$name: man -l shows no version $version"
 	echo "$name: mandoc -T lint clean, man -l renders it"
 done
 
