@@ -1,7 +1,7 @@
 #!/bin/bash
-# Builds the two archives handed to users who do not build, the .tar.gz
-# from build/ and the .zip from the cross build in build-windows/, and
-# checks each unpacked as a user would find it: exactly the files it
+# Builds the two archives handed to users who do not build, by the
+# README's commands: the .tar.gz from build/ and the .zip from the cross
+# build in build-windows/.  Checks each unpacked as a user would find it: exactly the files it
 # should hold, a gen that writes twenty files its gen-check accepts, and
 # manual pages that lint clean and render.  Needs mandoc, man, and for the
 # .zip mingw-w64 and Wine.
@@ -21,12 +21,14 @@ for archive in "$tarball" "$zip"; do
 	grep -qF "\`$archive\`" README.md || fail "the README does not name $archive"
 done
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-rm -f "$tarball"
-cmake --build build -j --target package
-cmake --preset windows
-rm -f "$zip"
-cmake --build build-windows -j --target package
+# The README's own commands, one per archive.
+rm -f "$tarball" "$zip"
+mapfile -t pack_lines < <(grep '^    cmake .* --target package$' README.md)
+for line in "${pack_lines[@]}"; do
+	echo "+ ${line#    }"
+	bash -c "$line"
+done
+[ -f "$tarball" ] && [ -f "$zip" ] || fail "the README's commands did not write $tarball and $zip"
 
 export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
