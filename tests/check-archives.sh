@@ -1,10 +1,10 @@
 #!/bin/bash
 # Builds the two archives handed to users who do not build, by the
 # README's commands: the .tar.gz from build/ and the .zip from the cross
-# build in build-windows/.  Checks each unpacked as a user would find it: exactly the files it
-# should hold, a gen that writes twenty files its gen-check accepts, and
-# manual pages that lint clean and render.  Needs mandoc, man, and for the
-# .zip mingw-w64 and Wine.
+# build in build-windows/.  Checks each unpacked as a user would find it:
+# exactly the files it should hold, a gen that writes twenty files its
+# gen-check accepts, and manual pages that lint clean and render.  Needs
+# mandoc, man, and for the .zip mingw-w64 and Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
