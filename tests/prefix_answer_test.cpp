@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "brute_force.hpp"
+#include "known_answers.hpp"
 
 #include <random>
 #include <vector>
@@ -15,21 +16,7 @@ static long long answer(const std::vector<long long> &v, long long m)
 
 TEST(AnswerByPrefixSums, EdgeCases)
 {
-	struct {
-		std::vector<long long> values;
-		long long m, want;
-	} cases[] = {
-	    {{3, 1, 4, 1, 5}, 7, 6},
-	    {{8, 9, 10}, 7, 0},	 // every value above m
-	    {{1, 7, 1}, 7, 7},	 // one value equal to m
-	    {{2, 2, 2}, 100, 6}, // the whole table fits
-	    {{}, 5, 0},		 // no values
-	    {{0, 0, 0}, 0, 0},	 // m of 0
-	    {{1000000000, 1000000000}, 1000000000, 1000000000},
-	    {{5, 1, 1, 1, 1, 1, 1, 1, 1, 9}, 9, 9}, // a long run ties the last
-	    {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 16, 16},
-	};
-	for (auto &c : cases)
+	for (auto &c : known_answers)
 		EXPECT_EQ(answer(c.values, c.m), c.want)
 		    << c.values.size() << " values, m " << c.m;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "brute_force.hpp"
+#include "known_answers.hpp"
 
 #include <random>
 #include <vector>
@@ -14,24 +15,9 @@ static long long solve(const std::vector<long long> &v, long long m)
 
 TEST(MaxWindowSum, Cases)
 {
-	struct {
-		std::vector<long long> values;
-		long long m, want;
-	} cases[] = {
-	    {{3, 1, 4, 1, 5}, 7, 6},
-	    {{8, 9, 10}, 7, 0},
-	    {{1, 7, 1}, 7, 7},
-	    {{5, 7, 2}, 7, 7},
-	    {{2, 2, 2}, 100, 6},
-	    {{}, 5, 0},
-	    {{0, 0, 0}, 0, 0},
-	    {{6, 1, 1, 1, 1}, 4, 4},
-	    {{1000000000, 1000000000}, 1000000000, 1000000000},
-	    {{999999999, 1, 1000000000}, 1000000000, 1000000000},
-	};
-	for (auto &c : cases)
+	for (auto &c : known_answers)
 		EXPECT_EQ(solve(c.values, c.m), c.want)
-		    << "case of " << c.values.size() << " values, m " << c.m;
+		    << c.values.size() << " values, m " << c.m;
 }
 
 TEST(MaxWindowSum, MatchesBruteForce)
