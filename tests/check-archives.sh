@@ -15,8 +15,11 @@ fail() {
 
 version=$(sed -n 's/^project(gen VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
-tarball=build/gen-$version-linux-$(uname -m).tar.gz
-zip=build-windows/gen-$version-windows-x86_64.zip
+# Each archive holds one folder of its own name.
+linux_name=gen-$version-linux-$(uname -m)
+windows_name=gen-$version-windows-x86_64
+tarball=build/$linux_name.tar.gz
+zip=build-windows/$windows_name.zip
 for archive in "$tarball" "$zip"; do
 	grep -qF "\`$archive\`" README.md || fail "the README does not name $archive"
 done
@@ -35,42 +38,25 @@ wine=/usr/lib/wine/wine64
 scratch=$(mktemp -d)
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-# Unpacks the archive $1 into a new folder $2; checks that it holds one
-# folder named as the archive, and in it exactly the files $3 (one per
-# line, sorted).
+# Unpacks the archive $1 into a new folder, which must then hold the one
+# folder $2 alone, and that exactly the files $3 (one per line, sorted).
 unpack() {
-	mkdir "$2"
-	(cd "$2" && cmake -E tar xf "$1")
-	local top=${1##*/}
-	top=${top%.tar.gz}
-	top=${top%.zip}
-	[ "$(ls -A "$2")" = "$top" ] || fail "${1#$PWD/}: holds $(ls -A "$2"), not one folder $top"
+	local into=${2%/*}
+	mkdir "$into"
+	(cd "$into" && cmake -E tar xf "$1")
+	[ "$(ls -A "$into")" = "${2##*/}" ] ||
+		fail "${1#$PWD/}: holds $(ls -A "$into"), not one folder ${2##*/}"
 	local held
-	held=$(cd "$2/$top" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+	held=$(cd "$2" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 	[ "$held" = "$3" ] || fail "${1#$PWD/}: holds"$'\n'"$held"$'\n'"instead of"$'\n'"$3"
 	echo "${1#$PWD/}: exactly $(echo "$3" | tr '\n' ' ')"
 }
 
-# Runs "$2 $1" in a new folder $3 and then "$2 $4" on it: the first is
-# silent with status 0 and leaves twenty files, the second says $5 at the
-# start of its line.
-run_and_check() {
-	mkdir "$3"
-	local status=0
-	(cd "$3" && $2 "$1" >"$3.said" 2>&1) || status=$?
-	[ "$status" = 0 ] && [ ! -s "$3.said" ] ||
-		fail "${1#$scratch/}: status $status, printed '$(cat "$3.said")'"
-	[ "$(ls -A "$3" | wc -l)" = 20 ] || fail "${1#$scratch/}: not twenty files"
-	local said
-	said=$(cd "$3" && $2 "$4") || fail "${4#$scratch/}: status $?"
-	[[ $said == "$5"* ]] || fail "${4#$scratch/}: said '$said'"
-	echo "${1#$scratch/}: twenty files; ${4#$scratch/}: $said"
-}
+. tests/check-gen.sh
 
 # The .tar.gz: the installed tree.
-top=$scratch/linux/${tarball##*/}
-top=${top%.tar.gz}
-unpack "$PWD/$tarball" "$scratch/linux" "bin/gen
+top=$scratch/linux/$linux_name
+unpack "$PWD/$tarball" "$top" "bin/gen
 bin/gen-check
 share/doc/gen/README.md
 share/man/man1/gen-check.1
@@ -81,8 +67,7 @@ for program in gen gen-check; do
 	[ "$needed" = "libc.so.6 " ] || fail "bin/$program needs $needed"
 	echo "bin/$program: needs $needed"
 done
-run_and_check "$top/bin/gen" "" "$scratch/linux-run" "$top/bin/gen-check" \
-	"ten valid cases, line breaks LF; "
+check_gen "" "$top/bin/gen" "$top/bin/gen-check" LF
 
 # mandoc looks up a page's cross-references only among the pages installed
 # under /usr/share/man, so the two pages' references to each other are
@@ -106,9 +91,8 @@ for page in "$top"/share/man/man1/*.1; do
 done
 
 # The .zip: the two programs and the README with CR LF, side by side.
-top=$scratch/windows/${zip##*/}
-top=${top%.zip}
-unpack "$PWD/$zip" "$scratch/windows" "README.txt
+top=$scratch/windows/$windows_name
+unpack "$PWD/$zip" "$top" "README.txt
 gen-check.exe
 gen.exe"
 sed 's/$/\r/' README.md | cmp -s - "$top/README.txt" ||
@@ -122,5 +106,4 @@ for exe in gen.exe gen-check.exe; do
 	echo "$exe: imports $dlls"
 done
 [ -d "$WINEPREFIX" ] || $wine wineboot -i
-run_and_check "$top/gen.exe" "$wine" "$scratch/windows-run" "$top/gen-check.exe" \
-	"ten valid cases, line breaks CR LF; "
+check_gen "$wine" "$top/gen.exe" "$top/gen-check.exe" "CR LF"
