@@ -41,14 +41,23 @@ const char *found_at(const Reader &r, std::size_t pos, char *buf,
 	return buf;
 }
 
-// Puts "byte POS: expected WHAT, found ..." into r.why, where what is
-// formatted from what_format and i.
-bool fault(Reader &r, std::size_t pos, const char *what_format, long long i = 0)
+// What is expected, in words: what, then the number i where it is not 0,
+// as in "a space after value 7".
+void name(char *buf, std::size_t size, const char *what, long long i)
 {
-	char what[64], buf[32];
-	std::snprintf(what, sizeof what, what_format, i);
+	if (i != 0)
+		std::snprintf(buf, size, "%s %lld", what, i);
+	else
+		std::snprintf(buf, size, "%s", what);
+}
+
+// Puts "byte POS: expected WHAT I, found ..." into r.why.
+bool fault(Reader &r, std::size_t pos, const char *what, long long i = 0)
+{
+	char expected[64], buf[32];
+	name(expected, sizeof expected, what, i);
 	std::snprintf(r.why, r.why_size, "byte %zu: expected %s, found %s", pos,
-		      what, found_at(r, pos, buf, sizeof buf));
+		      expected, found_at(r, pos, buf, sizeof buf));
 	return false;
 }
 
@@ -58,51 +67,60 @@ bool is_digit(const Reader &r, std::size_t pos)
 	       static_cast<unsigned char>(r.bytes[pos] - '0') <= 9;
 }
 
-// Puts "byte START: expected NAME PROBLEM, found DIGITS" into r.why for the
-// digits at start..end.
+// Puts "byte START: expected WHAT I PROBLEM, found DIGITS" into r.why for
+// the digits at start..end.
 bool number_fault(Reader &r, std::size_t start, std::size_t end,
-		  const char *problem, const char *name_format, long long i)
+		  const char *problem, const char *what, long long i)
 {
-	char name[32];
-	std::snprintf(name, sizeof name, name_format, i);
+	char expected[32];
+	name(expected, sizeof expected, what, i);
 	std::size_t digits = end - start;
 	int shown = digits > 12 ? 12 : static_cast<int>(digits);
-	std::snprintf(
-	    r.why, r.why_size, "byte %zu: expected %s %s, found %.*s%s", start,
-	    name, problem, shown, r.bytes + start, digits > 12 ? "..." : "");
+	std::snprintf(r.why, r.why_size,
+		      "byte %zu: expected %s %s, found %.*s%s", start, expected,
+		      problem, shown, r.bytes + start,
+		      digits > 12 ? "..." : "");
 	return false;
 }
 
-// Reads at r.pos the plain decimal number in 0..case_value_max that
-// name_format and i name, and moves past it.
-bool number(Reader &r, long long &v, const char *name_format, long long i = 0)
+// The end of the run of digits at pos.
+std::size_t digits_end(const Reader &r, std::size_t pos)
 {
-	std::size_t start = r.pos, end = start;
-	// Eleven digits are out of range already: the rest are only counted.
-	std::size_t stop = r.len - start < 11 ? r.len : start + 11;
-	long long x = 0;
-	for (; end < stop && is_digit(r, end); end++)
-		x = x * 10 + (r.bytes[end] - '0');
-	v = x;
+	while (is_digit(r, pos))
+		pos++;
+	return pos;
+}
+
+// Reads at r.pos the plain decimal number in 0..case_value_max that what
+// and i name, and moves past it.
+bool number(Reader &r, long long &v, const char *what, long long i = 0)
+{
+	std::size_t start = r.pos, end = digits_end(r, start);
 	if (end == start)
-		return fault(r, start, name_format, i);
-	while (is_digit(r, end))
-		end++;
+		return fault(r, start, what, i);
 	if (end - start > 1 && r.bytes[start] == '0')
 		return number_fault(r, start, end, "without a leading zero",
-				    name_format, i);
+				    what, i);
+	// Eleven digits are out of range already, and are not converted,
+	// so that no length can overflow.
+	if (end - start > 10)
+		return number_fault(r, start, end, "at most 1000000000", what,
+				    i);
+	v = 0;
+	for (std::size_t p = start; p < end; p++)
+		v = v * 10 + (r.bytes[p] - '0');
 	if (v > case_value_max)
-		return number_fault(r, start, end, "at most 1000000000",
-				    name_format, i);
+		return number_fault(r, start, end, "at most 1000000000", what,
+				    i);
 	r.pos = end;
 	return true;
 }
 
-// Moves past the byte c at r.pos, which what_format and i describe.
-bool byte(Reader &r, char c, const char *what_format, long long i = 0)
+// Moves past the byte c at r.pos, which what and i describe.
+bool byte(Reader &r, char c, const char *what, long long i = 0)
 {
 	if (r.pos >= r.len || r.bytes[r.pos] != c)
-		return fault(r, r.pos, what_format, i);
+		return fault(r, r.pos, what, i);
 	r.pos++;
 	return true;
 }
@@ -113,15 +131,13 @@ bool read_input_file(const char *bytes, std::size_t len, InputCase &c,
 		     char *why, std::size_t why_size)
 {
 	Reader r = {bytes, len, 0, why, why_size};
-	long long n;
-	if (!number(r, n, "N"))
-		return false;
-	if (n != case_n) {
-		std::snprintf(why, why_size,
-			      "byte 0: expected N = %lld, found %lld", case_n,
-			      n);
-		return false;
-	}
+	// N is one number only, whatever its length.
+	static_assert(case_n == 100000);
+	r.pos = digits_end(r, 0);
+	if (r.pos == 0)
+		return fault(r, 0, "N");
+	if (r.pos != 6 || std::memcmp(bytes, "100000", 6) != 0)
+		return number_fault(r, 0, r.pos, "= 100000", "N", 0);
 	if (!byte(r, ' ', "a space after N") || !number(r, c.m, "M"))
 		return false;
 	c.crlf = r.pos < len && bytes[r.pos] == '\r';
@@ -133,11 +149,11 @@ bool read_input_file(const char *bytes, std::size_t len, InputCase &c,
 		return false;
 	}
 	for (long long i = 0; i < case_n; i++)
-		if (!number(r, c.values[i], "value %lld", i + 1) ||
-		    !byte(r, ' ', "a space after value %lld", i + 1))
+		if (!number(r, c.values[i], "value", i + 1) ||
+		    !byte(r, ' ', "a space after value", i + 1))
 			return false;
 	if (r.pos != len)
-		return fault(r, r.pos, "the end of the file after value %lld",
+		return fault(r, r.pos, "the end of the file after value",
 			     case_n);
 	return true;
 }

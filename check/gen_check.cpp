@@ -5,76 +5,65 @@
 // usage: gen-check [FOLDER]      default: the current folder
 //
 // Exit status 0 if all twenty files are valid; 1 if any is not, after one
-// line per faulty file on standard error; 2 on a usage error.
+// line per faulty file on standard error; 2 on trouble: a usage error, a
+// folder that cannot be read, or output that cannot be written.
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "case_files.hpp"
 #include "case_reader.hpp"
 #include "prefix_answer.hpp"
 
-static const char usage[] =
+static const char usage[] = "usage: gen-check [FOLDER]\n";
+static const char help[] =
     "usage: gen-check [FOLDER]\n"
     "Checks the case files .21.in, .21.out, ..., .30.in, .30.out in FOLDER\n"
     "(default: the current folder): every byte of each input file, and\n"
     "each answer against an answer computed here.  Faults go to standard\n"
     "error, one line per file; on success one line says which cases are\n"
-    "alike.  Status 0: all valid; 1: a fault; 2: a usage error.\n";
+    "alike.  Status 0: all valid; 1: a fault; 2: trouble (usage, a folder\n"
+    "that cannot be read, output that cannot be written).\n";
 
-// Each case's input file as read, and one byte more than the longest
-// valid one, so that a longer one is seen; then the answer file.
-static char in_bytes[10][input_file_max + 1];
-static std::size_t in_len[10];
+struct Case {
+	// The input file as read, and one byte more than the longest valid
+	// one, so that a longer one is seen.
+	char in_bytes[input_file_max + 1];
+	std::size_t in_len;
+	// The first case whose input file this one's is identical to; -1
+	// until its input file is found valid.
+	int same_as;
+	bool crlf;
+	long long answer;
+};
+
+static Case cases[10];
 static char out_bytes[input_file_max + 1];
-// The case whose input file case k's is identical to: the first of them.
-static int same_as[10];
-static bool crlf[10];
-static long long answers[10]; // of the valid input files
 static InputCase scratch_case;
 static char why[160];
-static char path[4096];
-
-// Reads the file into buf of size bytes; returns its length, or -1 with
-// the reason in why.
-static long long read_file(const char *path, char *buf, std::size_t size)
-{
-	errno = 0;
-	std::FILE *f = std::fopen(path, "rb");
-	if (f == nullptr) {
-		std::snprintf(why, sizeof why, "%s",
-			      std::strerror(errno != 0 ? errno : EIO));
-		return -1;
-	}
-	errno = 0;
-	std::size_t len = std::fread(buf, 1, size, f);
-	int err = std::ferror(f) ? (errno != 0 ? errno : EIO) : 0;
-	std::fclose(f);
-	if (err != 0) {
-		std::snprintf(why, sizeof why, "%s", std::strerror(err));
-		return -1;
-	}
-	return static_cast<long long>(len);
-}
 
 // Checks input file i, unless it is identical to an earlier valid one,
 // and keeps its answer.
 static bool check_input(int i)
 {
-	for (int j = 0; j < i; j++)
-		if (same_as[j] == j && in_len[j] == in_len[i] &&
-		    std::memcmp(in_bytes[j], in_bytes[i], in_len[i]) == 0) {
-			same_as[i] = j;
-			crlf[i] = crlf[j];
-			answers[i] = answers[j];
+	Case &c = cases[i];
+	for (int j = 0; j < i; j++) {
+		const Case &d = cases[j];
+		if (d.same_as == j && d.in_len == c.in_len &&
+		    std::memcmp(d.in_bytes, c.in_bytes, c.in_len) == 0) {
+			c.same_as = j;
+			c.crlf = d.crlf;
+			c.answer = d.answer;
 			return true;
 		}
-	InputCase &c = scratch_case;
-	if (!read_input_file(in_bytes[i], in_len[i], c, why, sizeof why))
+	}
+	InputCase &read = scratch_case;
+	if (!read_input_file(c.in_bytes, c.in_len, read, why, sizeof why))
 		return false;
-	same_as[i] = i;
-	crlf[i] = c.crlf;
-	answers[i] = answer_by_prefix_sums(c.values, case_n, c.m);
+	c.same_as = i;
+	c.crlf = read.crlf;
+	c.answer = answer_by_prefix_sums(read.values, case_n, read.m);
 	return true;
 }
 
@@ -82,88 +71,123 @@ static bool check_input(int i)
 static void print_groups()
 {
 	int groups = 0;
-	for (int i = 0; i < 10; i++)
-		groups += same_as[i] == i;
 	bool mixed = false;
-	for (bool c : crlf)
-		mixed = mixed || c != crlf[0];
+	for (int i = 0; i < 10; i++) {
+		groups += cases[i].same_as == i;
+		mixed = mixed || cases[i].crlf != cases[0].crlf;
+	}
 	std::printf("ten valid cases, line breaks %s; %d distinct: ",
-		    mixed     ? "mixed LF and CR LF"
-		    : crlf[0] ? "CR LF"
-			      : "LF",
+		    mixed	    ? "mixed LF and CR LF"
+		    : cases[0].crlf ? "CR LF"
+				    : "LF",
 		    groups);
 	const char *sep = "";
 	for (int i = 0; i < 10; i++) {
-		if (same_as[i] != i)
+		if (cases[i].same_as != i)
 			continue;
 		std::printf("%s%d", sep, 21 + i);
 		sep = ", ";
 		for (int j = i + 1; j < 10; j++)
-			if (same_as[j] == i)
+			if (cases[j].same_as == i)
 				std::printf("=%d", 21 + j);
 	}
 	std::printf("\n");
 }
 
-int main(int argc, char **argv)
+// Standard output holds what was printed, or status becomes 2.
+static int output_status(int status)
 {
-	if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-		std::fputs(usage, stdout);
-		return 0;
+	if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+		return status;
+	// ISO C does not require a failed write to set errno.
+	std::fprintf(stderr, "gen-check: standard output: %s\n",
+		     std::strerror(errno != 0 ? errno : EIO));
+	return 2;
+}
+
+// The argument arg is the option s.
+static bool is(const arg_char *arg, const char *s)
+{
+	for (; *s != '\0'; arg++, s++)
+		if (*arg != static_cast<unsigned char>(*s))
+			return false;
+	return *arg == 0;
+}
+
+#ifdef _WIN32
+// Wide, so that a folder name outside the ANSI code page arrives whole.
+int wmain(int argc, wchar_t **argv)
+#else
+int main(int argc, char **argv)
+#endif
+{
+	const arg_char *folder = argc == 2 ? argv[1] : nullptr;
+#ifdef _WIN32
+	bool asks_help =
+	    folder != nullptr && (is(folder, "--help") || is(folder, "/?"));
+#else
+	bool asks_help = folder != nullptr && is(folder, "--help");
+#endif
+	if (asks_help) {
+		std::fputs(help, stdout);
+		return output_status(0);
 	}
-	if (argc > 2 || (argc == 2 && (argv[1][0] == '-' || argv[1][0] == 0))) {
+	if (argc > 2 ||
+	    (folder != nullptr && (folder[0] == '-' || folder[0] == 0))) {
 		std::fputs(usage, stderr);
 		return 2;
 	}
-	const char *folder = argc == 2 ? argv[1] : ".";
-	std::size_t folder_len = std::strlen(folder);
-	const char *sep =
-	    folder[folder_len - 1] == '/' || folder[folder_len - 1] == '\\'
-		? ""
-		: "/";
-	if (folder_len + 1 + sizeof ".30.out" > sizeof path) {
-		std::fprintf(stderr, "gen-check: %s: name too long\n", folder);
+	const char *reason;
+	if (!use_case_folder(folder, &reason)) {
+		std::fprintf(stderr, "gen-check: %s: %s\n", case_folder_shown(),
+			     reason);
 		return 2;
 	}
 
 	int rval = 0;
 	for (int k = 21; k <= 30; k++) {
 		int i = k - 21;
+		Case &c = cases[i];
 		char in[16], out[16];
 		std::snprintf(in, sizeof in, ".%d.in", k);
 		std::snprintf(out, sizeof out, ".%d.out", k);
 
-		same_as[i] = -1;
-		std::snprintf(path, sizeof path, "%s%s%s", folder, sep, in);
+		c.same_as = -1;
 		long long len =
-		    read_file(path, in_bytes[i], sizeof in_bytes[i]);
-		in_len[i] = len < 0 ? 0 : static_cast<std::size_t>(len);
+		    read_case_file(in, c.in_bytes, sizeof c.in_bytes, &reason);
+		c.in_len = len < 0 ? 0 : static_cast<std::size_t>(len);
 		bool input_valid = len >= 0 && check_input(i);
 		if (!input_valid) {
+			// The answer file's path is the input file's with
+			// "out" for "in".
+			const char *path = case_path(in);
 			std::fprintf(stderr,
-				     "gen-check: %s: %s; %s is not judged "
+				     "gen-check: %s: %s; %.*sout is not judged "
 				     "against it\n",
-				     in, why, out);
+				     path, len < 0 ? reason : why,
+				     static_cast<int>(std::strlen(path) - 2),
+				     path);
 			rval = 1;
 		}
 
 		long long answer;
-		std::snprintf(path, sizeof path, "%s%s%s", folder, sep, out);
-		len = read_file(path, out_bytes, sizeof out_bytes);
+		len = read_case_file(out, out_bytes, sizeof out_bytes, &reason);
 		if (len < 0 ||
 		    !read_answer_file(out_bytes, static_cast<std::size_t>(len),
 				      answer, why, sizeof why)) {
-			std::fprintf(stderr, "gen-check: %s: %s\n", out, why);
+			std::fprintf(stderr, "gen-check: %s: %s\n",
+				     case_path(out), len < 0 ? reason : why);
 			rval = 1;
-		} else if (input_valid && answer != answers[i]) {
+		} else if (input_valid && answer != c.answer) {
 			std::fprintf(stderr,
 				     "gen-check: %s: holds %lld, the answer is "
 				     "%lld\n",
-				     out, answer, answers[i]);
+				     case_path(out), answer, c.answer);
 			rval = 1;
 		}
 	}
-	if (rval == 0)
-		print_groups();
-	return rval;
+	if (rval != 0)
+		return rval;
+	print_groups();
+	return output_status(0);
 }

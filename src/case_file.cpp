@@ -7,10 +7,12 @@
 #include <cstring>
 
 #include "decimal.hpp"
+#include "open_failure.hpp"
 
 static std::FILE *file;	   // the open case file; null if its open failed
 static char file_name[64]; // its name, for the message
 static int file_errno;	   // its first error; 0 while none
+static bool file_in_use;   // its open met a file another program holds
 
 // Numbers are formatted here and reach the stream in blocks: one fwrite
 // per block costs far less than one formatted call per number.  128 KiB
@@ -41,7 +43,9 @@ void case_file_open(const char *name)
 	file_errno = 0;
 	block_len = 0;
 	errno = 0;
+	clear_in_use();
 	file = std::fopen(name, "w");
+	file_in_use = file == nullptr && in_use_failure();
 	if (file == nullptr)
 		note_error(errno);
 }
@@ -82,6 +86,6 @@ bool case_file_close()
 	// land in it even where standard error was closed and its descriptor
 	// reused for the file.
 	std::fprintf(stderr, "gen: %s: %s\n", file_name,
-		     std::strerror(file_errno));
+		     file_in_use ? in_use_reason : std::strerror(file_errno));
 	return false;
 }

@@ -172,8 +172,9 @@ TEST(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 // One test per file, so that ctest -j spreads them.
 INSTANTIATE_TEST_SUITE_P(CaseFiles, FaultInjection,
 			 testing::ValuesIn(twenty_names()),
-			 [](const testing::TestParamInfo<std::string> &info) {
-				 std::string id = "case" + info.param.substr(1);
+			 [](const testing::TestParamInfo<std::string> &param) {
+				 std::string id =
+				     "case" + param.param.substr(1);
 				 id[id.find('.')] = '_';
 				 return id;
 			 });

@@ -251,9 +251,9 @@ TEST_P(Corrupted, NamesThatFileAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, Corrupted, testing::ValuesIn(corruptions),
-    [](const testing::TestParamInfo<Corruption> &info) {
+    [](const testing::TestParamInfo<Corruption> &param) {
 	    std::string id;
-	    for (const char *p = info.param.what; *p != '\0'; p++)
+	    for (const char *p = param.param.what; *p != '\0'; p++)
 		    if (std::isalnum(static_cast<unsigned char>(*p)))
 			    id += *p;
 	    return id;

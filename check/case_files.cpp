@@ -1,0 +1,218 @@
+#include "case_files.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#include "open_failure.hpp"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+static const char not_regular[] = "not a regular file";
+static const char *shown; // the folder as given
+
+// The longest case file name, ".30.out", and its terminator.
+static constexpr std::size_t name_room = sizeof ".30.out";
+
+#ifdef _WIN32
+
+// The longest path that Windows allows, in UTF-16 units; in UTF-8 each
+// takes at most three bytes.
+static wchar_t wide_path[32768];
+static char path[3 * sizeof wide_path / sizeof wide_path[0]];
+static char shown_utf8[sizeof path];
+static std::size_t wide_prefix_len, prefix_len;
+
+static void to_utf8(const wchar_t *from, char *to, std::size_t size)
+{
+	if (WideCharToMultiByte(CP_UTF8, 0, from, -1, to,
+				static_cast<int>(size), nullptr, nullptr) == 0)
+		to[0] = '\0';
+}
+
+// The C library's number for the system's error code e, for its words.
+static int errno_of(DWORD e)
+{
+	switch (e) {
+	case ERROR_FILE_NOT_FOUND:
+	case ERROR_PATH_NOT_FOUND:
+		return ENOENT;
+	case ERROR_ACCESS_DENIED:
+		return EACCES;
+	case ERROR_FILENAME_EXCED_RANGE:
+		return ENAMETOOLONG;
+	}
+	return EINVAL;
+}
+
+bool use_case_folder(const wchar_t *folder, const char **why)
+{
+	const wchar_t *f = folder != nullptr ? folder : L".";
+	to_utf8(f, shown_utf8, sizeof shown_utf8);
+	shown = shown_utf8;
+	std::size_t len = std::wcslen(f);
+	if (len + 1 + name_room > sizeof wide_path / sizeof wide_path[0]) {
+		*why = std::strerror(ENAMETOOLONG);
+		return false;
+	}
+	wide_prefix_len = 0;
+	if (folder != nullptr) {
+		std::wmemcpy(wide_path, folder, len);
+		wide_prefix_len = len;
+		// "C:" alone is drive C's current folder, not its root.
+		wchar_t last = folder[len - 1];
+		if (last != L'\\' && last != L'/' && last != L':')
+			wide_path[wide_prefix_len++] = L'\\';
+	}
+	wide_path[wide_prefix_len] = L'\0';
+	to_utf8(wide_path, path, sizeof path);
+	prefix_len = std::strlen(path);
+
+	DWORD attributes = GetFileAttributesW(f);
+	if (attributes == INVALID_FILE_ATTRIBUTES) {
+		*why = std::strerror(errno_of(GetLastError()));
+		return false;
+	}
+	if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+		*why = std::strerror(ENOTDIR);
+		return false;
+	}
+	return true;
+}
+
+const char *case_path(const char *name)
+{
+	std::size_t i = 0;
+	for (; name[i] != '\0'; i++)
+		wide_path[wide_prefix_len + i] = static_cast<wchar_t>(name[i]);
+	wide_path[wide_prefix_len + i] = L'\0';
+	std::memcpy(path + prefix_len, name, i + 1);
+	return path;
+}
+
+long long read_case_file(const char *name, char *buf, std::size_t size,
+			 const char **why)
+{
+	case_path(name);
+	errno = 0;
+	clear_in_use();
+	int fd = _wopen(wide_path, _O_RDONLY | _O_BINARY);
+	if (fd < 0) {
+		int err = errno;
+		DWORD attributes = GetFileAttributesW(wide_path);
+		if (in_use_failure())
+			*why = in_use_reason;
+		else if (attributes != INVALID_FILE_ATTRIBUTES &&
+			 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+			*why = std::strerror(EISDIR);
+		else
+			*why = std::strerror(err);
+		return -1;
+	}
+	struct _stat64 st;
+	*why = nullptr;
+	if (_fstat64(fd, &st) != 0)
+		*why = std::strerror(errno);
+	else if ((st.st_mode & _S_IFMT) != _S_IFREG)
+		*why = not_regular;
+	std::size_t len = 0;
+	while (*why == nullptr && len < size) {
+		std::size_t want =
+		    size - len < 1u << 30 ? size - len : 1u << 30;
+		int n = _read(fd, buf + len, static_cast<unsigned>(want));
+		if (n < 0)
+			*why = std::strerror(errno);
+		else if (n == 0)
+			break;
+		else
+			len += static_cast<std::size_t>(n);
+	}
+	_close(fd);
+	return *why == nullptr ? static_cast<long long>(len) : -1;
+}
+
+#else
+
+// The longest path that Linux opens, terminator included.
+static char path[4096];
+static std::size_t prefix_len;
+
+bool use_case_folder(const char *folder, const char **why)
+{
+	shown = folder != nullptr ? folder : ".";
+	prefix_len = 0;
+	if (folder != nullptr) {
+		std::size_t len = std::strlen(folder);
+		if (len + 1 + name_room > sizeof path) {
+			*why = std::strerror(ENAMETOOLONG);
+			return false;
+		}
+		std::memcpy(path, folder, len);
+		prefix_len = len;
+		if (folder[len - 1] != '/')
+			path[prefix_len++] = '/';
+	}
+	// Its entry "." is found only where the folder can be searched.
+	struct stat st;
+	if (stat(case_path("."), &st) != 0) {
+		*why = std::strerror(errno);
+		return false;
+	}
+	return true;
+}
+
+const char *case_path(const char *name)
+{
+	std::memcpy(path + prefix_len, name, std::strlen(name) + 1);
+	return path;
+}
+
+long long read_case_file(const char *name, char *buf, std::size_t size,
+			 const char **why)
+{
+	struct stat st;
+	// Not blocking: a FIFO opens at once, and fstat then names it.
+	int fd = open(case_path(name), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+	if (fd < 0) {
+		int err = errno;
+		// A socket cannot be opened at all.
+		bool other = stat(path, &st) == 0 && !S_ISREG(st.st_mode) &&
+			     !S_ISDIR(st.st_mode);
+		*why = other ? not_regular : std::strerror(err);
+		return -1;
+	}
+	*why = nullptr;
+	if (fstat(fd, &st) != 0)
+		*why = std::strerror(errno);
+	else if (S_ISDIR(st.st_mode))
+		*why = std::strerror(EISDIR);
+	else if (!S_ISREG(st.st_mode))
+		*why = not_regular;
+	std::size_t len = 0;
+	while (*why == nullptr && len < size) {
+		ssize_t n = read(fd, buf + len, size - len);
+		if (n < 0)
+			*why = std::strerror(errno);
+		else if (n == 0)
+			break;
+		else
+			len += static_cast<std::size_t>(n);
+	}
+	close(fd);
+	return *why == nullptr ? static_cast<long long>(len) : -1;
+}
+
+#endif
+
+const char *case_folder_shown()
+{
+	return shown;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+
+// The folder of the case files and the reading of them, as the host names
+// and opens files: on POSIX a path of bytes that '/' alone separates; on
+// Windows a path in UTF-16 where '\' and '/' both separate, shown in
+// messages in UTF-8.
+
+#ifdef _WIN32
+using arg_char = wchar_t; // the command line as Windows hands it over
+#else
+using arg_char = char;
+#endif
+
+// Takes the folder as given on the command line, or the current folder
+// where folder is null.  False, with the reason in why, if it is not a
+// folder whose files can be reached.
+bool use_case_folder(const arg_char *folder, const char **why);
+
+// The folder as given, for messages.
+const char *case_folder_shown();
+
+// The path that name in the folder is opened as, for messages: name alone
+// for the current folder.
+const char *case_path(const char *name);
+
+// Reads the regular file name of the folder into buf, of size bytes, with
+// nothing that can wait; returns its length, or -1 with the reason in why.
+long long read_case_file(const char *name, char *buf, std::size_t size,
+			 const char **why);
