@@ -43,15 +43,44 @@ std::string strace_unusable()
 	return "";
 }
 
-class FaultInjection : public testing::TestWithParam<std::string>
+// Skips where strace cannot run.
+class FaultInjection : public testing::Test
+{
+      protected:
+	void SetUp() override
+	{
+		std::string why = strace_unusable();
+		if (!why.empty())
+			GTEST_SKIP() << why;
+	}
+};
+
+// strace's options that make the nth call of syscall on the case file
+// name in dir end as action does, with the trace written to log.  An open
+// is matched by the name as given, a read, write or close by the absolute
+// path of its descriptor's file.  A sanitized program's leak check cannot
+// run under a tracer.
+std::string inject(const fs::path &dir, const std::string &name,
+		   const std::string &syscall, const std::string &action,
+		   int nth, const std::string &log = "/dev/null")
+{
+	// strace resolves a name that exists already, and says so: the
+	// absolute path alone then matches every call.
+	std::string relative =
+	    fs::exists(dir / name) ? "" : " -P \"" + name + "\"";
+	return "ASAN_OPTIONS=detect_leaks=0 strace -o \"" + log + "\"" +
+	       relative + " -P \"" + utf8(dir / name) +
+	       "\" -e trace=" + syscall + " -e inject=" + syscall + ":" +
+	       action + ":when=" + std::to_string(nth);
+}
+
+class CaseFileFaults : public FaultInjection,
+		       public testing::WithParamInterface<std::string>
 {
 };
 
-TEST_P(FaultInjection, EachStepFailsAloneAndIsNamed)
+TEST_P(CaseFileFaults, EachStepFailsAloneAndIsNamed)
 {
-	std::string why = strace_unusable();
-	if (!why.empty())
-		GTEST_SKIP() << why;
 	const std::string &name = GetParam();
 	bool input = name.substr(name.size() - 3) == ".in";
 	for (const Step &s : steps) {
@@ -60,46 +89,22 @@ TEST_P(FaultInjection, EachStepFailsAloneAndIsNamed)
 		SCOPED_TRACE(name + ": " + s.what + " fails with " +
 			     s.errno_name);
 		Scratch scratch;
-		// -P matches an open by the name as given, a write or a
-		// close by the absolute path of the descriptor's file.  A
-		// sanitized gen's leak check cannot run under a tracer.
-		std::string sys = s.syscall;
-		RunOptions o;
-		o.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null "
-			    "-P " +
-			    name + " -P \"" + utf8(scratch.dir() / name) +
-			    "\" -e trace=" + sys + " -e inject=" + sys +
-			    ":error=" + s.errno_name +
-			    ":when=" + std::to_string(s.when);
-		PinnedRun run = run_in_one_second(scratch, o);
-		EXPECT_EQ(run.result.status, 1);
-		EXPECT_EQ(run.result.out, "");
-		EXPECT_EQ(run.result.err, "gen: " + name + ": " +
-					      std::strerror(s.err) +
-					      line_break);
-		expect_files_pinned(scratch.dir(), run.seed, {name});
+		PinnedRun run = run_in_one_second(
+		    scratch,
+		    {.wrapper =
+			 inject(scratch.dir(), name, s.syscall,
+				std::string("error=") + s.errno_name, s.when)});
+		expect_named_alone(scratch.dir(), run,
+				   "gen: " + name + ": " +
+				       std::strerror(s.err) + line_break,
+				   {name});
 	}
-}
-
-// strace's options that make the nth call of syscall on the case file
-// name in dir end as action does, with the trace written to log.
-std::string inject(const fs::path &dir, const std::string &name,
-		   const std::string &syscall, const std::string &action,
-		   int nth, const std::string &log = "/dev/null")
-{
-	return "ASAN_OPTIONS=detect_leaks=0 strace -o \"" + log + "\" -P " +
-	       name + " -P \"" + utf8(dir / name) + "\" -e trace=" + syscall +
-	       " -e inject=" + syscall + ":" + action +
-	       ":when=" + std::to_string(nth);
 }
 
 // After a write fails, nothing more reaches the file: the trace of its
 // writes ends at the one that failed.
-TEST(FaultInjection, NothingReachesAFileAfterItsFirstError)
+TEST_F(FaultInjection, NothingReachesAFileAfterItsFirstError)
 {
-	std::string why = strace_unusable();
-	if (!why.empty())
-		GTEST_SKIP() << why;
 	Scratch scratch;
 	fs::path log = scratch.root / "writes.txt";
 	PinnedRun run = run_in_one_second(
@@ -118,11 +123,8 @@ TEST(FaultInjection, NothingReachesAFileAfterItsFirstError)
 
 // With standard error closed, each case file gets its descriptor in turn: a
 // message written before its file's close would land in the file.
-TEST(FaultInjection, AMessageNeverLandsInACaseFile)
+TEST_F(FaultInjection, AMessageNeverLandsInACaseFile)
 {
-	std::string why = strace_unusable();
-	if (!why.empty())
-		GTEST_SKIP() << why;
 	Scratch scratch;
 	PinnedRun run = run_in_one_second(
 	    scratch, {.wrapper = inject(scratch.dir(), ".25.in", "write",
@@ -140,11 +142,8 @@ TEST(FaultInjection, AMessageNeverLandsInACaseFile)
 // A case's answer file is opened only once its input file is complete, and
 // later cases have not begun: killed at that open, the run leaves the input
 // file exact and no answer file.
-TEST(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
+TEST_F(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 {
-	std::string why = strace_unusable();
-	if (!why.empty())
-		GTEST_SKIP() << why;
 	for (int k : {21, 25, 30}) {
 		SCOPED_TRACE("case " + std::to_string(k));
 		Scratch scratch;
@@ -169,8 +168,26 @@ TEST(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 	}
 }
 
+// gen-check meets a read error in one of its files: that file is named,
+// and the others are judged as usual.
+TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
+{
+	Scratch scratch;
+	PinnedRun run = run_in_one_second(scratch);
+	ASSERT_EQ(run.result.status, 0);
+	GenResult r = run_gen(
+	    scratch.dir(),
+	    {.wrapper = inject(scratch.dir(), ".25.in", "read", "error=EIO", 1),
+	     .program = GEN_CHECK_PATH});
+	EXPECT_EQ(r.err,
+		  "gen-check: .25.in: " + std::string(std::strerror(EIO)) +
+		      "; .25.out is not judged against it\n");
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.status, 1);
+}
+
 // One test per file, so that ctest -j spreads them.
-INSTANTIATE_TEST_SUITE_P(CaseFiles, FaultInjection,
+INSTANTIATE_TEST_SUITE_P(CaseFiles, CaseFileFaults,
 			 testing::ValuesIn(twenty_names()),
 			 [](const testing::TestParamInfo<std::string> &param) {
 				 std::string id =

@@ -11,6 +11,14 @@
 
 #include "gen_run.hpp"
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace
 {
 
@@ -30,6 +38,7 @@ void write_file(const fs::path &p, const std::string &bytes)
 void write_folder(const fs::path &dir,
 		  const std::function<time_t(int)> &seed_of)
 {
+	fs::create_directories(dir);
 	for (int k = 21; k <= 30; k++)
 		for (const char *ext : {"in", "out"})
 			write_file(dir / case_file(k, ext),
@@ -55,34 +64,165 @@ TEST(GenCheck, PassesGensOwnRun)
 		     "1 distinct: 21=22=23=24=25=26=27=28=29=30");
 }
 
-TEST(GenCheck, NamesTheCasesThatAreAlike)
+#ifndef _WIN32
+// A socket named name in dir, bound in a child that goes there first: the
+// scratch folder's path is longer than a socket's address may be.
+void make_socket(const fs::path &dir, const char *name)
 {
-	Scratch scratch;
-	write_folder(scratch.dir(), [](int k) {
-		return static_cast<time_t>(k == 22 || k >= 26 ? 1000 : 2000);
-	});
-	expect_valid(scratch.dir(),
-		     "2 distinct: 21=23=24=25, 22=26=27=28=29=30");
+	pid_t pid = fork();
+	if (pid == 0) {
+		sockaddr_un a = {};
+		a.sun_family = AF_UNIX;
+		std::snprintf(a.sun_path, sizeof a.sun_path, "%s", name);
+		int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+		bool bound =
+		    chdir(dir.c_str()) == 0 && fd >= 0 &&
+		    bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+		_exit(bound ? 0 : 1);
+	}
+	int status = -1;
+	ASSERT_EQ(waitpid(pid, &status, 0), pid);
+	ASSERT_EQ(status, 0) << "no socket could be made";
+}
+#endif
+
+// The bytes of an input file with its line break made brk.
+std::string with_break(const std::string &bytes, const std::string &brk)
+{
+	std::string s = bytes;
+	s.replace(s.find(line_break), line_break.size(), brk);
+	return s;
 }
 
-TEST(GenCheck, Usage)
+const std::string other_break = line_break == "\n" ? "\r\n" : "\n";
+const std::string other_words = line_break == "\n" ? "CR LF" : "LF";
+
+// The largest valid input file, M and every value 1000000000, and its
+// answer, with the other line break than the host's.
+void write_largest_case(const fs::path &dir, int k)
 {
-	Scratch scratch;
-	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
-	GenResult help = run_check(scratch.dir(), "--help");
-	EXPECT_EQ(help.status, 0);
-	EXPECT_EQ(help.out.rfind("usage: gen-check [FOLDER]", 0), 0u);
-	EXPECT_EQ(help.err, "");
-	for (const char *args : {"a b", "-x", "--verbose ."}) {
-		GenResult r = run_check(scratch.dir(), args);
-		EXPECT_EQ(r.status, 2) << args;
-		EXPECT_EQ(r.out, "") << args;
-		EXPECT_EQ(r.err.rfind("usage: gen-check [FOLDER]", 0), 0u)
-		    << args;
+	std::string in = "100000 1000000000" + other_break;
+	for (int i = 0; i < 100000; i++)
+		in += "1000000000 ";
+	write_file(dir / case_file(k, "in"), in);
+	write_file(dir / case_file(k, "out"), "1000000000");
+}
+
+// Folders of valid files, and the line that says what they hold.
+TEST(GenCheck, NamesTheLineBreaksAndTheCasesThatAreAlike)
+{
+	auto two_seconds = [](int k) {
+		return static_cast<time_t>(k == 22 || k >= 26 ? 1000 : 2000);
+	};
+	struct {
+		const char *what;
+		std::function<void(const fs::path &)> write;
+		std::string said;
+	} rows[] = {
+	    {"the host's line breaks",
+	     [&](const fs::path &dir) { write_folder(dir, two_seconds); },
+	     crlf_words + "; 2 distinct: 21=23=24=25, 22=26=27=28=29=30"},
+	    {"the other line breaks",
+	     [&](const fs::path &dir) {
+		     write_folder(dir, two_seconds);
+		     for (int k = 21; k <= 30; k++) {
+			     fs::path in = dir / case_file(k, "in");
+			     write_file(in, with_break(slurp(in), other_break));
+		     }
+	     },
+	     other_words + "; 2 distinct: 21=23=24=25, 22=26=27=28=29=30"},
+	    {"both, and the largest input file",
+	     [&](const fs::path &dir) {
+		     write_folder(dir, two_seconds);
+		     write_largest_case(dir, 21);
+	     },
+	     "mixed LF and CR LF; 3 distinct: 21, 22=26=27=28=29=30, "
+	     "23=24=25"},
+	};
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.what);
+		Scratch scratch;
+		row.write(scratch.dir());
+		GenResult r = run_check(scratch.dir());
+		EXPECT_EQ(r.err, "");
+		EXPECT_EQ(r.out, "ten valid cases, line breaks " + row.said +
+				     line_break);
+		EXPECT_EQ(r.status, 0);
 	}
-	// A folder named on the command line, the run folder's own.
-	GenResult r = run_check(scratch.root, "run");
-	EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// How a folder is named on the command line: status, and exactly what
+// each output holds.
+TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
+{
+#ifdef _WIN32
+	const std::string sep = "\\";
+#else
+	const std::string sep = "/";
+#endif
+	const std::string usage = "usage: gen-check [FOLDER]" + line_break;
+	// A name outside every ANSI code page, in UTF-8.
+	const std::u8string accented = u8"cas \u00e9t\u00e9 \u4e2d\u6587";
+	const std::string shown(accented.begin(), accented.end());
+	std::string long_name(5000, 'a');
+	struct {
+		std::string args;
+		int status;
+		std::string out, err; // out: its start alone
+	} rows[] = {
+	    {"cases", 0, "ten valid cases", ""},
+	    {"\"" + shown + "\"", 1, "",
+	     "gen-check: " + shown + sep + ".25.in: " + std::strerror(ENOENT) +
+		 "; " + shown + sep + ".25.out is not judged against it" +
+		 line_break},
+	    // A separator at the end is not doubled.
+	    {"gaps/", 1, "",
+	     "gen-check: gaps/.25.in: " + std::string(std::strerror(ENOENT)) +
+		 "; gaps/.25.out is not judged against it" + line_break},
+	    {"missing", 2, "",
+	     "gen-check: missing: " + std::string(std::strerror(ENOENT)) +
+		 line_break},
+	    {"cases/.21.in", 2, "",
+	     "gen-check: cases/.21.in: " + std::string(std::strerror(ENOTDIR)) +
+		 line_break},
+#ifndef _WIN32
+	    // Too long for any path, and longer than a command line of cmd.
+	    {long_name, 2, "",
+	     "gen-check: " + long_name + ": " + std::strerror(ENAMETOOLONG) +
+		 line_break},
+	    // A backslash is a letter of the name, and the files beside that
+	    // are not the folder's.
+	    {"'cases\\'", 0, "ten valid cases", ""},
+#endif
+	    {"--help", 0, "usage: gen-check [FOLDER]", ""},
+#ifdef _WIN32
+	    {"/?", 0, "usage: gen-check [FOLDER]", ""},
+#endif
+	    {"\"\"", 2, "", usage},
+	    {"a b", 2, "", usage},
+	    {"-x", 2, "", usage},
+	    {"--verbose .", 2, "", usage},
+	};
+	Scratch scratch;
+	auto seed = [](int) { return time_t{1000}; };
+	write_folder(scratch.dir() / "cases", seed);
+	write_folder(scratch.dir() / accented, seed);
+	fs::remove(scratch.dir() / accented / ".25.in");
+	write_folder(scratch.dir() / "gaps", seed);
+#ifndef _WIN32
+	write_folder(scratch.dir() / "cases\\", seed);
+	for (auto &name : twenty_names())
+		write_file(scratch.dir() / ("cases\\" + name), "x");
+#endif
+	fs::remove(scratch.dir() / "gaps" / ".25.in");
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.args.substr(0, 40));
+		GenResult r = run_check(scratch.dir(), row.args);
+		EXPECT_EQ(r.status, row.status);
+		EXPECT_EQ(r.out.substr(0, row.out.size()), row.out);
+		EXPECT_EQ(r.out.empty(), row.out.empty());
+		EXPECT_EQ(r.err, row.err);
+	}
 }
 
 struct Corruption {
@@ -193,6 +333,17 @@ const Corruption corruptions[] = {
 				     ", found the end of the file" +
 				     not_judged_29);
      }},
+    {"one byte more than the largest valid file", ".29.in",
+     [](std::string &s) {
+	     s = "100000 1000000000" + line_break;
+	     for (int i = 0; i < 100000; i++)
+		     s += "1000000000 ";
+	     s += "7";
+	     return at(s.size() - 1,
+		       "expected the end of the file after value 100000, "
+		       "found the digit 7" +
+			   std::string(not_judged_29));
+     }},
     {"answer off by one", ".30.out",
      [](std::string &s) {
 	     std::string right = s;
@@ -284,5 +435,83 @@ TEST(GenCheck, NamesAMissingFileAndAStaleAnswer)
 			     ", the answer is 0" + line_break);
 	EXPECT_EQ(r.status, 1);
 }
+
+// Two identical faulty input files: both named, as if each were alone,
+// and neither answer judged.
+TEST(GenCheck, NamesEachOfTwoIdenticalFaultyInputFiles)
+{
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	std::string bytes = slurp(scratch.dir() / ".21.in");
+	size_t b = bytes.find(line_break) + line_break.size();
+	bytes.insert(b, "+");
+	write_file(scratch.dir() / ".21.in", bytes);
+	write_file(scratch.dir() / ".22.in", bytes);
+	std::string said =
+	    ": byte " + std::to_string(b) + ": expected value 1, found '+'; ";
+	GenResult r = run_check(scratch.dir());
+	EXPECT_EQ(r.err, "gen-check: .21.in" + said +
+			     ".21.out is not judged against it" + line_break +
+			     "gen-check: .22.in" + said +
+			     ".22.out is not judged against it" + line_break);
+	EXPECT_EQ(r.status, 1);
+}
+
+// What is not a regular file is named, not read: nothing waits for a FIFO
+// or reads a device, under a time limit here so that a regression fails
+// instead of hanging.
+TEST(GenCheck, NamesWhatIsNotARegularFile)
+{
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	fs::remove(scratch.dir() / ".25.in");
+	fs::create_directory(scratch.dir() / ".25.in");
+	std::string want =
+	    "gen-check: .25.in: " + std::string(std::strerror(EISDIR)) +
+	    "; .25.out is not judged against it" + line_break;
+	RunOptions o = {.program = GEN_CHECK_PATH};
+#ifndef _WIN32
+	fs::remove(scratch.dir() / ".23.in");
+	fs::create_symlink("/dev/zero", scratch.dir() / ".23.in");
+	fs::remove(scratch.dir() / ".27.out");
+	ASSERT_EQ(mkfifo((scratch.dir() / ".27.out").c_str(), 0600), 0);
+	fs::remove(scratch.dir() / ".29.out");
+	make_socket(scratch.dir(), ".29.out");
+	want = "gen-check: .23.in: not a regular file; .23.out is not judged "
+	       "against it\n" +
+	       want + "gen-check: .27.out: not a regular file\n" +
+	       "gen-check: .29.out: not a regular file\n";
+	o.wrapper = "timeout 60";
+#endif
+	GenResult r = run_gen(scratch.dir(), o);
+	EXPECT_EQ(r.err, want);
+	EXPECT_EQ(r.status, 1);
+}
+
+#ifndef _WIN32
+// A success or a usage that cannot be written is trouble, not a success.
+TEST(GenCheck, OutputThatCannotBeWrittenIsTrouble)
+{
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	struct {
+		const char *redirect;
+		int reason;
+	} outputs[] = {{"> /dev/full", ENOSPC}, {">&-", EBADF}};
+	for (auto &output : outputs)
+		for (const char *args : {"", "--help"}) {
+			SCOPED_TRACE(std::string(output.redirect) + " " + args);
+			GenResult r = run_gen(
+			    scratch.dir(), {.args = args,
+					    .stdout_redirect = output.redirect,
+					    .program = GEN_CHECK_PATH});
+			EXPECT_EQ(r.err, "gen-check: standard output: " +
+					     std::string(
+						 std::strerror(output.reason)) +
+					     "\n");
+			EXPECT_EQ(r.status, 2);
+		}
+}
+#endif
 
 } // namespace

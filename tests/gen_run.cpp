@@ -217,6 +217,16 @@ void expect_files_pinned(const fs::path &dir, time_t seed,
 			expect_file_pinned(dir, name, seed);
 }
 
+void expect_named_alone(const fs::path &dir, const PinnedRun &run,
+			const std::string &err,
+			const std::set<std::string> &spared)
+{
+	EXPECT_EQ(run.result.status, 1);
+	EXPECT_EQ(run.result.out, "");
+	EXPECT_EQ(run.result.err, err);
+	expect_files_pinned(dir, run.seed, spared);
+}
+
 void expect_case_well_formed(const fs::path &dir, int k)
 {
 	SCOPED_TRACE("case " + std::to_string(k));

@@ -74,6 +74,12 @@ void expect_file_pinned(const fs::path &dir, const std::string &name,
 void expect_files_pinned(const fs::path &dir, time_t seed,
 			 const std::set<std::string> &spared = {});
 
+// The run failed as err says, on standard error alone, with status 1, and
+// every file but those spared is exact.
+void expect_named_alone(const fs::path &dir, const PinnedRun &run,
+			const std::string &err,
+			const std::set<std::string> &spared);
+
 // Reads case k back with gen-check's reader and checks its answer with
 // gen-check's, apart from the pinned bytes.
 void expect_case_well_formed(const fs::path &dir, int k);

@@ -73,11 +73,10 @@ static void expect_reported(const char *file, int reason,
 	Scratch scratch;
 	PinnedRun run = run_in_one_second(
 	    scratch, setup, [](auto &dir) { return run_gen(dir); });
-	EXPECT_EQ(run.result.status, 1);
-	EXPECT_EQ(run.result.out, "");
-	EXPECT_EQ(run.result.err, std::string("gen: ") + file + ": " +
-				      std::strerror(reason) + line_break);
-	expect_files_pinned(scratch.dir(), run.seed, {file});
+	expect_named_alone(scratch.dir(), run,
+			   std::string("gen: ") + file + ": " +
+			       std::strerror(reason) + line_break,
+			   {file});
 }
 
 TEST(GenRun, ReportsAFileThatCannotBeCreated)

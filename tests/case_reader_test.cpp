@@ -1,0 +1,147 @@
+// gen-check's reader on byte strings: every edge of the input and answer
+// formats, with the exact message for each fault.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case_reader.hpp"
+#include "prefix_answer.hpp"
+
+namespace
+{
+
+std::string repeat(const std::string &s, int times)
+{
+	std::string r;
+	for (int i = 0; i < times; i++)
+		r += s;
+	return r;
+}
+
+// An input file whose header is head and whose values are first, then
+// 99999 sevens.
+std::string input(const std::string &head, const std::string &first = "7")
+{
+	return head + first + " " + repeat("7 ", 99999);
+}
+
+const std::string largest =
+    "100000 1000000000\r\n" + repeat("1000000000 ", 100000);
+
+struct Row {
+	const char *what;
+	std::string bytes;
+	const char *fault; // null where the file is valid
+};
+
+const Row input_rows[] = {
+    {"the largest valid file", largest, nullptr},
+    {"one byte more than the largest", largest + "0",
+     "byte 1100019: expected the end of the file after value 100000, found "
+     "the digit 0"},
+    {"LF", input("100000 5\n"), nullptr},
+    {"CR LF", input("100000 5\r\n"), nullptr},
+    {"values of 0 and 1000000000", input("100000 0\n", "1000000000"), nullptr},
+    {"a value of 1000000001", input("100000 5\n", "1000000001"),
+     "byte 9: expected value 1 at most 1000000000, found 1000000001"},
+    {"M of 1000000001", input("100000 1000000001\n"),
+     "byte 7: expected M at most 1000000000, found 1000000001"},
+    {"a value of 11 digits", input("100000 5\n", "10000000000"),
+     "byte 9: expected value 1 at most 1000000000, found 10000000000"},
+    {"a value of 12 digits", input("100000 5\n", "999999999999"),
+     "byte 9: expected value 1 at most 1000000000, found 999999999999"},
+    {"a value of 13 digits", input("100000 5\n", "1234567890123"),
+     "byte 9: expected value 1 at most 1000000000, found 123456789012..."},
+    // 2^64, which wraps to 0 where it is converted.
+    {"a value of 20 digits", input("100000 5\n", "18446744073709551616"),
+     "byte 9: expected value 1 at most 1000000000, found 184467440737..."},
+    {"a value of 01", input("100000 5\n", "01"),
+     "byte 9: expected value 1 without a leading zero, found 01"},
+    {"a CR without LF", input("100000 5\r"),
+     "byte 9: expected a line break after the carriage return, found the "
+     "digit 7"},
+    {"LF CR", input("100000 5\n\r"),
+     "byte 9: expected value 1, found a carriage return"},
+    {"a tab after N", input("100000\t5\n"),
+     "byte 6: expected a space after N, found a tab"},
+    {"nothing after M", "100000 5",
+     "byte 8: expected a line break after M, found the end of the file"},
+    {"a wrong byte after M", input("100000 5x\n"),
+     "byte 8: expected a line break after M, found 'x'"},
+    {"a byte above ASCII after M", input("100000 5\xe9\n"),
+     "byte 8: expected a line break after M, found the byte 0xe9"},
+    {"an empty file", "", "byte 0: expected N, found the end of the file"},
+    {"N of 2000000000", input("2000000000 5\n"),
+     "byte 0: expected N = 100000, found 2000000000"},
+    {"N of 0100000", input("0100000 5\n"),
+     "byte 0: expected N = 100000, found 0100000"},
+    {"the last space missing", input("100000 5\n").substr(0, 200008),
+     "byte 200008: expected a space after value 100000, found the end of "
+     "the file"},
+};
+
+const Row answer_rows[] = {
+    {"0", "0", nullptr},
+    {"1000000000", "1000000000", nullptr},
+    {"1000000001", "1000000001",
+     "byte 0: expected the answer at most 1000000000, found 1000000001"},
+    {"an empty file", "",
+     "byte 0: expected the answer, found the end of the file"},
+    {"01", "01",
+     "byte 0: expected the answer without a leading zero, found 01"},
+    {"a space after it", "5 ",
+     "byte 1: expected the end of the file after the answer, found a space"},
+    {"a sign", "-5", "byte 0: expected the answer, found '-'"},
+};
+
+TEST(ReadInputFile, Rows)
+{
+	static InputCase c;
+	for (const Row &row : input_rows) {
+		SCOPED_TRACE(row.what);
+		char why[160] = "";
+		bool ok = read_input_file(row.bytes.data(), row.bytes.size(), c,
+					  why, sizeof why);
+		if (row.fault != nullptr) {
+			EXPECT_FALSE(ok);
+			EXPECT_STREQ(why, row.fault);
+			continue;
+		}
+		ASSERT_TRUE(ok) << why;
+		EXPECT_EQ(c.crlf, row.bytes.find('\r') != std::string::npos);
+		// The header's M, and the first and last values.
+		size_t space = row.bytes.find(' ');
+		EXPECT_EQ(c.m, std::stoll(row.bytes.substr(space + 1)));
+		size_t body = row.bytes.find('\n') + 1;
+		EXPECT_EQ(c.values[0], std::stoll(row.bytes.substr(body)));
+		EXPECT_EQ(c.values[case_n - 1],
+			  std::stoll(row.bytes.substr(
+			      row.bytes.rfind(' ', row.bytes.size() - 2) + 1)));
+	}
+	EXPECT_EQ(largest.size(), input_file_max);
+	// Every value is M: the answer is M, one value alone.
+	char why[160];
+	ASSERT_TRUE(read_input_file(largest.data(), largest.size(), c, why,
+				    sizeof why));
+	EXPECT_EQ(answer_by_prefix_sums(c.values, case_n, c.m), 1000000000);
+}
+
+TEST(ReadAnswerFile, Rows)
+{
+	for (const Row &row : answer_rows) {
+		SCOPED_TRACE(row.what);
+		char why[160] = "";
+		long long answer = -1;
+		bool ok = read_answer_file(row.bytes.data(), row.bytes.size(),
+					   answer, why, sizeof why);
+		if (row.fault != nullptr) {
+			EXPECT_FALSE(ok);
+			EXPECT_STREQ(why, row.fault);
+		} else {
+			EXPECT_TRUE(ok) << why;
+			EXPECT_EQ(answer, std::stoll(row.bytes));
+		}
+	}
+}
+
+} // namespace
