@@ -89,7 +89,7 @@ TEST_P(CaseFileFaults, EachStepFailsAloneAndIsNamed)
 		SCOPED_TRACE(name + ": " + s.what + " fails with " +
 			     s.errno_name);
 		Scratch scratch;
-		PinnedRun run = run_in_one_second(
+		PinnedRun run = timed_run(
 		    scratch,
 		    {.wrapper =
 			 inject(scratch.dir(), name, s.syscall,
@@ -107,7 +107,7 @@ TEST_F(FaultInjection, NothingReachesAFileAfterItsFirstError)
 {
 	Scratch scratch;
 	fs::path log = scratch.root / "writes.txt";
-	PinnedRun run = run_in_one_second(
+	PinnedRun run = timed_run(
 	    scratch, {.wrapper = inject(scratch.dir(), ".25.in", "write",
 					"error=EIO", 3, utf8(log))});
 	EXPECT_EQ(run.result.status, 1);
@@ -118,7 +118,7 @@ TEST_F(FaultInjection, NothingReachesAFileAfterItsFirstError)
 			writes.push_back(line);
 	ASSERT_EQ(writes.size(), 3u) << slurp(log);
 	EXPECT_NE(writes[2].find("EIO"), std::string::npos) << writes[2];
-	expect_files_pinned(scratch.dir(), run.seed, {".25.in"});
+	expect_files_pinned(scratch.dir(), run, {".25.in"});
 }
 
 // With standard error closed, each case file gets its descriptor in turn: a
@@ -126,17 +126,18 @@ TEST_F(FaultInjection, NothingReachesAFileAfterItsFirstError)
 TEST_F(FaultInjection, AMessageNeverLandsInACaseFile)
 {
 	Scratch scratch;
-	PinnedRun run = run_in_one_second(
-	    scratch, {.wrapper = inject(scratch.dir(), ".25.in", "write",
-					"error=EIO", 3),
-		      .stderr_redirect = "2>&-"});
+	PinnedRun run =
+	    timed_run(scratch, {.wrapper = inject(scratch.dir(), ".25.in",
+						  "write", "error=EIO", 3),
+				.stderr_redirect = "2>&-"});
 	EXPECT_EQ(run.result.status, 1);
 	std::string got = slurp(scratch.dir() / ".25.in");
-	const std::string &want = pinned_bytes(".25.in", run.seed);
+	time_t seed = case_seeds(run, exact_but(scratch.dir(), {".25.in"}))[4];
+	const std::string &want = pinned_bytes(".25.in", seed);
 	EXPECT_LT(got.size(), want.size());
 	EXPECT_EQ(got, want.substr(0, got.size()))
 	    << "not what its first writes hold";
-	expect_files_pinned(scratch.dir(), run.seed, {".25.in"});
+	expect_files_pinned(scratch.dir(), run, {".25.in"});
 }
 
 // A case's answer file is opened only once its input file is complete, and
@@ -148,7 +149,7 @@ TEST_F(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 		SCOPED_TRACE("case " + std::to_string(k));
 		Scratch scratch;
 		std::string out = case_file(k, "out");
-		PinnedRun run = run_in_one_second(
+		PinnedRun run = timed_run(
 		    scratch, {.wrapper = inject(scratch.dir(), out, "openat",
 						"signal=KILL", 1)});
 		EXPECT_NE(run.result.status, 0);
@@ -164,7 +165,7 @@ TEST_F(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 				spared.insert(name);
 			}
 		}
-		expect_files_pinned(scratch.dir(), run.seed, spared);
+		expect_files_pinned(scratch.dir(), run, spared);
 	}
 }
 
@@ -173,7 +174,7 @@ TEST_F(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 {
 	Scratch scratch;
-	PinnedRun run = run_in_one_second(scratch);
+	PinnedRun run = timed_run(scratch);
 	ASSERT_EQ(run.result.status, 0);
 	GenResult r = run_gen(
 	    scratch.dir(),

@@ -58,10 +58,23 @@ void expect_valid(const fs::path &dir, const std::string &groups)
 TEST(GenCheck, PassesGensOwnRun)
 {
 	Scratch scratch;
-	PinnedRun run = run_in_one_second(scratch);
+	PinnedRun run = timed_run(scratch);
 	ASSERT_EQ(run.result.status, 0);
+	// Cases of one second are alike, and those of a later one follow.
+	std::vector<time_t> seeds =
+	    case_seeds(run, exact_but(scratch.dir(), {}));
+	std::string groups;
+	int distinct = 0;
+	for (int k = 21; k <= 30; k++) {
+		bool first = k == 21 || seeds[k - 21] != seeds[k - 22];
+		distinct += first;
+		groups += (k == 21 ? ""
+			   : first ? ", "
+				   : "=") +
+			  std::to_string(k);
+	}
 	expect_valid(scratch.dir(),
-		     "1 distinct: 21=22=23=24=25=26=27=28=29=30");
+		     std::to_string(distinct) + " distinct: " + groups);
 }
 
 #ifndef _WIN32

@@ -116,26 +116,20 @@ GenResult run_gen(const fs::path &dir, const RunOptions &o)
 		fs::exists(err) ? slurp(err) : ""};
 }
 
-PinnedRun
-run_in_one_second(const Scratch &scratch,
-		  const std::function<void(const fs::path &)> &setup,
-		  const std::function<GenResult(const fs::path &)> &run)
+PinnedRun timed_run(const Scratch &scratch,
+		    const std::function<void(const fs::path &)> &setup,
+		    const std::function<GenResult(const fs::path &)> &run)
 {
-	for (int attempt = 0; attempt < 20; attempt++) {
-		scratch.renew();
-		setup(scratch.dir());
-		time_t before = time(nullptr);
-		GenResult r = run(scratch.dir());
-		if (time(nullptr) == before)
-			return {r, before};
-	}
-	ADD_FAILURE() << "the clock never held still for one run";
-	return {{-1, "", ""}, 0};
+	scratch.renew();
+	setup(scratch.dir());
+	time_t start = time(nullptr);
+	GenResult r = run(scratch.dir());
+	return {r, start, time(nullptr)};
 }
 
-PinnedRun run_in_one_second(const Scratch &scratch, const RunOptions &o)
+PinnedRun timed_run(const Scratch &scratch, const RunOptions &o)
 {
-	return run_in_one_second(
+	return timed_run(
 	    scratch, [](const fs::path &) {},
 	    [&](const fs::path &dir) { return run_gen(dir, o); });
 }
@@ -209,12 +203,39 @@ void expect_file_pinned(const fs::path &dir, const std::string &name,
 	expect_same_bytes(slurp(dir / name), pinned_bytes(name, seed), name);
 }
 
-void expect_files_pinned(const fs::path &dir, time_t seed,
+FileMatch exact_but(const fs::path &dir, const std::set<std::string> &spared)
+{
+	return [=](const std::string &name, time_t seed) {
+		return spared.count(name) > 0 ||
+		       slurp(dir / name) == pinned_bytes(name, seed);
+	};
+}
+
+std::vector<time_t> case_seeds(const PinnedRun &run, const FileMatch &match)
+{
+	std::vector<time_t> seeds;
+	time_t from = run.start;
+	for (int k = 21; k <= 30; k++) {
+		for (time_t t = from; t <= run.end; t++)
+			if (match(case_file(k, "in"), t) &&
+			    match(case_file(k, "out"), t)) {
+				from = t;
+				break;
+			}
+		seeds.push_back(from);
+	}
+	return seeds;
+}
+
+void expect_files_pinned(const fs::path &dir, const PinnedRun &run,
 			 const std::set<std::string> &spared)
 {
-	for (auto &name : twenty_names())
-		if (!spared.count(name))
-			expect_file_pinned(dir, name, seed);
+	std::vector<time_t> seeds = case_seeds(run, exact_but(dir, spared));
+	for (int k = 21; k <= 30; k++)
+		for (const char *ext : {"in", "out"})
+			if (!spared.count(case_file(k, ext)))
+				expect_file_pinned(dir, case_file(k, ext),
+						   seeds[k - 21]);
 }
 
 void expect_named_alone(const fs::path &dir, const PinnedRun &run,
@@ -224,7 +245,7 @@ void expect_named_alone(const fs::path &dir, const PinnedRun &run,
 	EXPECT_EQ(run.result.status, 1);
 	EXPECT_EQ(run.result.out, "");
 	EXPECT_EQ(run.result.err, err);
-	expect_files_pinned(dir, run.seed, spared);
+	expect_files_pinned(dir, run, spared);
 }
 
 void expect_case_well_formed(const fs::path &dir, int k)

@@ -48,30 +48,42 @@ std::string utf8(const fs::path &p);
 
 GenResult run_gen(const fs::path &dir, const RunOptions &o = {});
 
-// A run whose cases all had one seed, the clock second it ran in.
+// A run and the clock seconds it began and ended in: each case was seeded
+// with one of them, a case never with an earlier one than the case before.
 struct PinnedRun {
 	GenResult result;
-	time_t seed;
+	time_t start, end;
 };
 
-// Runs gen, in a folder made ready by setup, until a run starts and ends
-// within one clock second, so that every case was seeded with it.
-PinnedRun
-run_in_one_second(const Scratch &scratch,
-		  const std::function<void(const fs::path &)> &setup,
-		  const std::function<GenResult(const fs::path &)> &run);
-PinnedRun run_in_one_second(const Scratch &scratch, const RunOptions &o = {});
+// Runs gen once, in a folder made ready by setup.
+PinnedRun timed_run(const Scratch &scratch,
+		    const std::function<void(const fs::path &)> &setup,
+		    const std::function<GenResult(const fs::path &)> &run);
+PinnedRun timed_run(const Scratch &scratch, const RunOptions &o = {});
 
 // What the file name holds in a run whose cases were seeded with seed.
 const std::string &pinned_bytes(const std::string &name, time_t seed);
+
+// Tells whether the file name in dir holds what a case seeded with seed
+// leaves there.
+using FileMatch = std::function<bool(const std::string &name, time_t seed)>;
+
+// The seed of each case of run in dir, cases 21 to 30 in turn: the first
+// second from the case before's seed to the run's end at which every file
+// of the case matches; where none does, the case before's.
+std::vector<time_t> case_seeds(const PinnedRun &run, const FileMatch &match);
+
+// Matches a file when it is one of those spared or holds its pinned bytes.
+FileMatch exact_but(const fs::path &dir, const std::set<std::string> &spared);
 
 // name holds exactly the bytes of its file in a case seeded with seed.
 void expect_file_pinned(const fs::path &dir, const std::string &name,
 			time_t seed);
 
-// Every file but those spared holds exactly the bytes of a case seeded
-// with seed.  One failure line per file at most.
-void expect_files_pinned(const fs::path &dir, time_t seed,
+// Every file but those spared holds exactly the bytes of its case, each
+// case seeded with a second of the run.  One failure line per file at
+// most.
+void expect_files_pinned(const fs::path &dir, const PinnedRun &run,
 			 const std::set<std::string> &spared = {});
 
 // The run failed as err says, on standard error alone, with status 1, and

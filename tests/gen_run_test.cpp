@@ -28,7 +28,7 @@ static void expect_clean_run(const fs::path &dir, const PinnedRun &run)
 	EXPECT_EQ(names, std::set<std::string>(twenty.begin(), twenty.end()));
 	for (int k = 21; k <= 30; k++)
 		expect_case_well_formed(dir, k);
-	expect_files_pinned(dir, run.seed);
+	expect_files_pinned(dir, run);
 }
 
 TEST(GenRun, WritesTwentyExactFilesWithOrWithoutArguments)
@@ -37,7 +37,7 @@ TEST(GenRun, WritesTwentyExactFilesWithOrWithoutArguments)
 		SCOPED_TRACE("arguments '" + args + "'");
 		Scratch scratch;
 		expect_clean_run(scratch.dir(),
-				 run_in_one_second(scratch, {.args = args}));
+				 timed_run(scratch, {.args = args}));
 	}
 }
 
@@ -49,8 +49,8 @@ TEST(GenRun, OverwritesEarlierFiles)
 			std::ofstream(dir / name, std::ios::binary)
 			    << std::string(2000000, '7') << "\n-1 x";
 	};
-	PinnedRun run = run_in_one_second(
-	    scratch, junk, [](auto &dir) { return run_gen(dir); });
+	PinnedRun run =
+	    timed_run(scratch, junk, [](auto &dir) { return run_gen(dir); });
 	expect_clean_run(scratch.dir(), run);
 }
 
@@ -58,9 +58,8 @@ TEST(GenRun, OverwritesEarlierFiles)
 TEST(GenRun, ClosedStandardOutputIsANormalRun)
 {
 	Scratch scratch;
-	expect_clean_run(
-	    scratch.dir(),
-	    run_in_one_second(scratch, {.stdout_redirect = ">&-"}));
+	expect_clean_run(scratch.dir(),
+			 timed_run(scratch, {.stdout_redirect = ">&-"}));
 }
 #endif
 
@@ -71,8 +70,8 @@ static void expect_reported(const char *file, int reason,
 {
 	SCOPED_TRACE(file);
 	Scratch scratch;
-	PinnedRun run = run_in_one_second(
-	    scratch, setup, [](auto &dir) { return run_gen(dir); });
+	PinnedRun run =
+	    timed_run(scratch, setup, [](auto &dir) { return run_gen(dir); });
 	expect_named_alone(scratch.dir(), run,
 			   std::string("gen: ") + file + ": " +
 			       std::strerror(reason) + line_break,
@@ -105,45 +104,52 @@ TEST(GenRun, ReportsFilesOnAFullDevice)
 #endif
 
 #ifndef _WIN32
-// A file size limit of exactly one input file's size is no failure; one
-// byte less fails each input file alone, all of one size in a run seeded
-// once: no signal ends the run, and every answer file is still written.
-TEST(GenRun, FileSizeLimitFailsEachInputFileOnce)
+// A file size limit of exactly the size of the input files of the second
+// before the run is no failure for them; one byte less fails each of them
+// alone.  An input file longer than the limit, as one of a later second
+// may be, fails alone and is cut there: no signal ends the run, and every
+// answer file is still written.
+TEST(GenRun, FileSizeLimitFailsEachLongerInputFileOnce)
 {
 	if (std::system("command -v prlimit >/dev/null 2>&1") != 0)
 		GTEST_SKIP() << "prlimit (util-linux) is not installed";
-	for (long long less : {0, 1}) {
+	for (size_t less : {0, 1}) {
 		SCOPED_TRACE("limit " + std::to_string(less) +
 			     " byte(s) below an input file's size");
 		Scratch scratch;
-		PinnedRun run = run_in_one_second(
+		size_t limit = 0;
+		PinnedRun run = timed_run(
 		    scratch, [](auto &) {},
 		    [&](const fs::path &dir) {
-			    long long size = static_cast<long long>(
-				pinned_bytes(".21.in", time(nullptr)).size());
-			    return run_gen(
-				dir, {.wrapper = "prlimit --fsize=" +
-						 std::to_string(size - less)});
+			    limit =
+				pinned_bytes(".21.in", time(nullptr)).size() -
+				less;
+			    return run_gen(dir,
+					   {.wrapper = "prlimit --fsize=" +
+						       std::to_string(limit)});
+		    });
+		std::vector<time_t> seeds =
+		    case_seeds(run, [&](const std::string &name, time_t seed) {
+			    const std::string &full = pinned_bytes(name, seed);
+			    return slurp(scratch.dir() / name) ==
+				   full.substr(0, limit);
 		    });
 		std::string want;
-		for (int k = 21; k <= 30 && less > 0; k++)
-			want += "gen: " + case_file(k, "in") + ": " +
-				std::strerror(EFBIG) + line_break;
-		EXPECT_EQ(run.result.status, less > 0 ? 1 : 0);
-		EXPECT_EQ(run.result.err, want);
-		if (less == 0) {
-			expect_files_pinned(scratch.dir(), run.seed);
-			continue;
-		}
 		for (int k = 21; k <= 30; k++) {
 			std::string in = case_file(k, "in");
-			const std::string &full = pinned_bytes(in, run.seed);
+			const std::string &full =
+			    pinned_bytes(in, seeds[k - 21]);
+			if (full.size() > limit)
+				want += "gen: " + in + ": " +
+					std::strerror(EFBIG) + line_break;
 			EXPECT_EQ(slurp(scratch.dir() / in),
-				  full.substr(0, full.size() - 1))
+				  full.substr(0, limit))
 			    << in;
 			expect_file_pinned(scratch.dir(), case_file(k, "out"),
-					   run.seed);
+					   seeds[k - 21]);
 		}
+		EXPECT_EQ(run.result.status, want.empty() ? 0 : 1);
+		EXPECT_EQ(run.result.err, want);
 	}
 }
 
@@ -183,7 +189,7 @@ TEST(GenRun, MessagesThatCannotBeShownDoNotStopTheRun)
 			fs::create_directory(dir / ".22.in");
 			fs::create_directory(dir / ".25.in");
 		};
-		PinnedRun run = run_in_one_second(scratch, setup, [&](auto &d) {
+		PinnedRun run = timed_run(scratch, setup, [&](auto &d) {
 			int fds[2] = {-1, -1};
 			if (pipe_without_reader) {
 				if (pipe(fds) != 0)
@@ -196,8 +202,7 @@ TEST(GenRun, MessagesThatCannotBeShownDoNotStopTheRun)
 			return GenResult{status, "", ""};
 		});
 		EXPECT_EQ(run.result.status, 1);
-		expect_files_pinned(scratch.dir(), run.seed,
-				    {".22.in", ".25.in"});
+		expect_files_pinned(scratch.dir(), run, {".22.in", ".25.in"});
 	}
 }
 #endif
