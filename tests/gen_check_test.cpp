@@ -173,6 +173,7 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 #else
 	const std::string sep = "/";
 #endif
+	Scratch scratch;
 	const std::string usage = "usage: gen-check [FOLDER]" + line_break;
 	// A name outside every ANSI code page, in UTF-8.
 	const std::u8string accented = u8"cas \u00e9t\u00e9 \u4e2d\u6587";
@@ -210,13 +211,15 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	    {"--help", 0, "usage: gen-check [FOLDER]", ""},
 #ifdef _WIN32
 	    {"/?", 0, "usage: gen-check [FOLDER]", ""},
+	    // A path past the old length limit, joined with '\\' alone.
+	    {"\"\\\\?\\" + utf8(scratch.dir() / "cases") + "\"", 0,
+	     "ten valid cases", ""},
 #endif
 	    {"\"\"", 2, "", usage},
 	    {"a b", 2, "", usage},
 	    {"-x", 2, "", usage},
 	    {"--verbose .", 2, "", usage},
 	};
-	Scratch scratch;
 	auto seed = [](int) { return time_t{1000}; };
 	write_folder(scratch.dir() / "cases", seed);
 	write_folder(scratch.dir() / accented, seed);

@@ -22,9 +22,11 @@
 #ifdef _WIN32
 const std::string line_break = "\r\n";
 static const std::string change_dir = "cd /d ";
+static const int did_not_start = 9009;
 #else
 const std::string line_break = "\n";
 static const std::string change_dir = "cd ";
+static const int did_not_start = 127;
 #endif
 
 std::string slurp(const fs::path &p)
@@ -100,9 +102,9 @@ GenResult run_gen(const fs::path &dir, const RunOptions &o)
 	std::string err_redirect = o.stderr_redirect.empty()
 				       ? "2> \"" + utf8(err) + "\""
 				       : o.stderr_redirect;
-	std::string cmd = change_dir + "\"" + utf8(dir) + "\" && " +
-			  o.shell_setup + o.wrapper + " \"" + o.program +
-			  "\" " + o.args + " " + redirect + " " + err_redirect;
+	std::string cmd = change_dir + "\"" + utf8(dir) + "\" && " + o.wrapper +
+			  " \"" + o.program + "\" " + o.args + " " + redirect +
+			  " " + err_redirect;
 #ifdef _WIN32
 	// Wide: the narrow form reads the command in the ANSI code page.
 	cmd = "\"" + cmd + "\"";
@@ -112,8 +114,15 @@ GenResult run_gen(const fs::path &dir, const RunOptions &o)
 	int raw = std::system(cmd.c_str());
 	int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-	return {status, fs::exists(out) ? slurp(out) : "",
-		fs::exists(err) ? slurp(err) : ""};
+	GenResult r = {status, fs::exists(out) ? slurp(out) : "",
+		       fs::exists(err) ? slurp(err) : ""};
+	// The shell's or cmd's "not found", or Wine's own failure to start
+	// it, is no result of the program's.
+	if (status == did_not_start ||
+	    r.err.find("wine client error") != std::string::npos)
+		ADD_FAILURE() << "the program did not start: status " << status
+			      << ", " << cmd << ": " << r.err;
+	return r;
 }
 
 PinnedRun timed_run(const Scratch &scratch,

@@ -39,8 +39,7 @@ struct RunOptions {
 	std::string args = "";		  // gen's arguments
 	std::string stdout_redirect = ""; // instead of a file of its own
 	std::string stderr_redirect = ""; // the same for standard error
-	std::string shell_setup = "";	// run by the shell first, ending in &&
-	std::string program = GEN_PATH; // or GEN_CHECK_PATH
+	std::string program = GEN_PATH;	  // or GEN_CHECK_PATH
 };
 
 // p in UTF-8, whatever the host's code page.

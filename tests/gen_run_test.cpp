@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -66,12 +67,14 @@ TEST(GenRun, ClosedStandardOutputIsANormalRun)
 // With file made unwritable by setup, file alone is named on standard
 // error with reason, the status is 1, and every other file is still exact.
 static void expect_reported(const char *file, int reason,
-			    const std::function<void(const fs::path &)> &setup)
+			    const std::function<void(const fs::path &)> &setup,
+			    const std::string &program = GEN_PATH)
 {
 	SCOPED_TRACE(file);
 	Scratch scratch;
-	PinnedRun run =
-	    timed_run(scratch, setup, [](auto &dir) { return run_gen(dir); });
+	PinnedRun run = timed_run(scratch, setup, [&](auto &dir) {
+		return run_gen(dir, {.program = program});
+	});
 	expect_named_alone(scratch.dir(), run,
 			   std::string("gen: ") + file + ": " +
 			       std::strerror(reason) + line_break,
@@ -89,6 +92,24 @@ TEST(GenRun, ReportsAFileThatCannotBeCreated)
 		fs::create_directory(dir / ".25.in");
 	});
 }
+
+#ifdef _WIN32
+// The same gen built against the Universal CRT, where tests/run-windows.sh
+// names it: the same bytes in the same seconds, and the same message.
+TEST(GenRun, TheUniversalCrtBuildWritesTheSameFiles)
+{
+	const char *ucrt = std::getenv("GEN_UCRT");
+	if (ucrt == nullptr)
+		GTEST_SKIP() << "GEN_UCRT names no Universal CRT build of gen "
+				"(tests/run-windows.sh sets it)";
+	Scratch scratch;
+	expect_clean_run(scratch.dir(), timed_run(scratch, {.program = ucrt}));
+	expect_reported(
+	    ".25.in", EACCES,
+	    [](const fs::path &dir) { fs::create_directory(dir / ".25.in"); },
+	    ucrt);
+}
+#endif
 
 #ifndef _WIN32
 // An input file fails in its block writes, an answer file only in the

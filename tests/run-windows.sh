@@ -1,11 +1,11 @@
 #!/bin/bash
 # Cross-builds gen for 64-bit Windows twice, against msvcrt.dll and against
 # the Universal CRT, and runs them under Wine, in a Wine prefix of its own
-# inside the build folder.  The whole suite runs with msvcrt.dll; Debian's
-# C++ library is built for msvcrt.dll alone, so the test programs cannot
-# link against the Universal CRT, and gen.exe built there is checked from
-# here.  Both are checked here on Linux's /dev/full, which only Linux can
-# link to.
+# inside the build folder.  The whole suite runs with msvcrt.dll, and one
+# of its tests with the Universal CRT's gen.exe too; Debian's C++ library
+# is built for msvcrt.dll alone, so the test programs cannot link against
+# the Universal CRT.  Checked here, for both: a file on Linux's /dev/full,
+# which only Linux can link to, and a file that another program holds open.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset windows
@@ -14,81 +14,35 @@ cmake --preset windows-ucrt
 cmake --build build-windows-ucrt -j
 export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
 scratch=$(mktemp -d "$PWD/build-windows/run José.XXXXXX")
-# Wine's server outlives the last program; end it with the suite.
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap '$wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 # Making the prefix takes longer than listing a test program may.
 [ -d "$WINEPREFIX" ] || $wine wineboot -i
-ctest --test-dir build-windows -j 4 --output-on-failure --no-tests=error
-
-names=()
-for k in $(seq 21 30); do names+=(".$k.in" ".$k.out"); done
+# One server for all that follows, started outside ctest's pipes: one
+# started anew for each program slows every test and now and then fails
+# to start it.
+$wineserver -p
+$wine cmd /c exit
+msvcrt=$PWD/build-windows/gen.exe
+ucrt=$PWD/build-windows-ucrt/gen.exe
+GEN_UCRT="Z:$ucrt" ctest --test-dir build-windows -j 4 --output-on-failure --no-tests=error
 
 fail() {
 	echo "run-windows.sh: $*" >&2
 	exit 1
 }
 
-# Runs the program $1 in a new folder $2 after the command $3 there; leaves
-# its status, standard output and standard error beside the folder.
+# Runs the program $1 under Wine in the folder $2, with standard output
+# and standard error beside it and the status in $status.
 run_in() {
-	rm -rf "$2" && mkdir -p "$2"
-	(cd "$2" && eval "$3")
-	local status=0
+	status=0
 	(cd "$2" && $wine "$1" >"$2.out" 2>"$2.err") || status=$?
-	echo "$status" >"$2.status"
+	if [ "$status" = 9009 ] || grep -q 'wine client error' "$2.err"; then
+		fail "${1#$PWD/}: the program did not start: $(cat "$2.err")"
+	fi
 }
 
-# Runs $1 in folder a, then $2 in folder b after the command $3 there,
-# until both run within one clock second, so that they seeded alike.
-in_one_second() {
-	for _ in $(seq 20); do
-		local t
-		t=$(date +%s)
-		run_in "$1" "$scratch/a" :
-		run_in "$2" "$scratch/b" "$3"
-		[ "$(date +%s)" != "$t" ] || return 0
-	done
-	fail "the clock never held still for two runs"
-}
-
-# Folder a holds a clean run: status 0, silent, twenty files, CR LF.
-check_clean() {
-	local a=$scratch/a
-	[ "$(cat "$a.status")" = 0 ] || fail "${1#$PWD/}: status $(cat "$a.status")"
-	[ ! -s "$a.out" ] && [ ! -s "$a.err" ] || fail "${1#$PWD/}: printed something"
-	[ "$(ls -A "$a" | wc -l)" = 20 ] || fail "${1#$PWD/}: not twenty files"
-	for k in $(seq 21 30); do
-		local in=$a/.$k.in
-		[ "$(tr -cd '\r' <"$in" | wc -c)" = 1 ] &&
-			[ "$(tr -cd '\n' <"$in" | wc -c)" = 1 ] &&
-			head -n 1 "$in" | grep -q $'\r$' ||
-			fail "${1#$PWD/}: .$k.in: the header does not end in CR LF alone"
-	done
-}
-
-# Folders a and b hold the same files, but for the one named $2.
-same_but() {
-	for name in "${names[@]}"; do
-		[ "$name" = "$2" ] || cmp -s "$scratch/a/$name" "$scratch/b/$name" ||
-			fail "${1#$PWD/}: $name differs from a clean run's"
-	done
-}
-
-# The program $1 names the file $2, made unwritable by the command $3, with
-# the reason $4, and exits 1; the other files are a clean run's.
-check_fault() {
-	in_one_second "$1" "$1" "$3"
-	check_clean "$1"
-	local want="gen: $2: $4"$'\r'
-	[ "$(cat "$scratch/b.status")" = 1 ] || fail "${1#$PWD/}: $2: status $(cat "$scratch/b.status")"
-	[ "$(cat "$scratch/b.err")" = "$want" ] || fail "${1#$PWD/}: $2: status 1, said '$(cat "$scratch/b.err")', printed '$(cat "$scratch/b.out")'"
-	same_but "$1" "$2"
-	echo "${1#$PWD/}: $2 ($3): named with '$4', status 1, the other files exact"
-}
-
-msvcrt=$PWD/build-windows/gen.exe
-ucrt=$PWD/build-windows-ucrt/gen.exe
 # Which runtime each links, by the DLLs it imports.
 imports() {
 	x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\tDLL Name: //p'
@@ -98,19 +52,72 @@ imports "$ucrt" | grep -qx api-ms-win-crt-stdio-l1-1-0.dll ||
 	fail "$ucrt does not link the Universal CRT"
 ! imports "$ucrt" | grep -qx msvcrt.dll || fail "$ucrt links msvcrt.dll too"
 
-in_one_second "$msvcrt" "$ucrt" :
-check_clean "$msvcrt"
-same_but "$ucrt" none
-echo "${ucrt#$PWD/}: the same twenty files as ${msvcrt#$PWD/} in the same second"
-ucrt_check=$PWD/build-windows-ucrt/gen-check.exe
-said=$(cd "$scratch/b" && $wine "$ucrt_check") ||
-	fail "build-windows-ucrt/gen-check.exe: status $? on gen's files"
-[[ $said == "ten valid cases, line breaks CR LF; "* ]] ||
-	fail "build-windows-ucrt/gen-check.exe: said '$said'"
-echo "build-windows-ucrt/gen-check.exe: $said"
+linux_check=$PWD/build-windows/linux-gen-check
+c++ -std=c++20 -O2 -Icheck -Icommon -o "$linux_check" check/*.cpp
+
+# Runs hold_open on the file $1 in the folder $2, until release.
+holder=$PWD/build-windows/tests/hold_open.exe
+hold() {
+	rm -f "$2/$1.held" "$2/$1.release"
+	(cd "$2" && $wine "$holder" "$1") &
+	holder_pid=$!
+	for _ in $(seq 600); do
+		[ -e "$2/$1.held" ] && return 0
+		sleep 0.05
+	done
+	fail "hold_open never held $1"
+}
+release() {
+	touch "$2/$1.release"
+	wait "$holder_pid" || fail "hold_open: status $?"
+	rm -f "$2/$1.held" "$2/$1.release"
+}
+
+# The program $1 names the file $2 with the reason $3, after the command
+# $4 in a new folder $dir and before the command $5 there, and exits 1;
+# the other nineteen files are valid cases, so that gen-check names that
+# file alone.
+check_fault() {
+	dir=$scratch/fault
+	rm -rf "$dir" && mkdir "$dir"
+	eval "$4"
+	run_in "$1" "$dir"
+	eval "${5:-}"
+	local said
+	said=$(cat "$dir.err")
+	[ "$status" = 1 ] && [ "$said" = "gen: $2: $3"$'\r' ] && [ ! -s "$dir.out" ] ||
+		fail "${1#$PWD/}: $2 ($4): status $status, said '$said', printed '$(cat "$dir.out")'"
+	said=$("$linux_check" "$dir" 2>&1) && status=0 || status=$?
+	[ "$status" = 1 ] && [ "$(wc -l <<<"$said")" = 1 ] && [[ $said == "gen-check: $dir/$2: "* ]] ||
+		fail "${1#$PWD/}: $2 ($4): gen-check said '$said'"
+	echo "${1#$PWD/}: $2 ($4): named with '$3', status 1, the other files valid"
+}
 
 for exe in "$msvcrt" "$ucrt"; do
-	check_fault "$exe" .25.in "mkdir .25.in" "Permission denied"
-	check_fault "$exe" .23.in "ln -s /dev/full .23.in" "No space left on device"
-	check_fault "$exe" .30.out "ln -s /dev/full .30.out" "No space left on device"
+	check_fault "$exe" .23.in "No space left on device" 'ln -s /dev/full "$dir/.23.in"'
+	check_fault "$exe" .30.out "No space left on device" 'ln -s /dev/full "$dir/.30.out"'
+	check_fault "$exe" .25.in "in use by another program" 'hold .25.in "$dir"' 'release .25.in "$dir"'
+done
+
+# Each gen-check.exe on gen's folder: named by a name outside the ANSI code
+# page, and by its full path after \\?\, valid; with a file held open,
+# that file named as such.
+cases="$scratch/cas été 中文"
+mkdir "$cases"
+run_in "$msvcrt" "$cases"
+for check in build-windows/gen-check.exe build-windows-ucrt/gen-check.exe; do
+	for folder in "cas été 中文" "\\\\?\\Z:${cases//\//\\}"; do
+		said=$(cd "$scratch" && $wine "$PWD/$check" "$folder") ||
+			fail "$check $folder: status $?"
+		[[ $said == "ten valid cases, line breaks CR LF; "* ]] ||
+			fail "$check $folder: said '$said'"
+		echo "$check $folder: $said"
+	done
+	hold .25.in "$cases"
+	said=$(cd "$cases" && $wine "$PWD/$check" 2>&1) && status=0 || status=$?
+	release .25.in "$cases"
+	[ "$status" = 1 ] &&
+		[ "$said" = "gen-check: .25.in: in use by another program; .25.out is not judged against it"$'\r' ] ||
+		fail "$check with .25.in held open: status $status, said '$said'"
+	echo "$check with .25.in held open: status 1, '${said%$'\r'}'"
 done

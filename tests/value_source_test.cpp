@@ -127,25 +127,30 @@ TEST(DrawValue, TakesThreeDrawsInOrder)
 	EXPECT_EQ(narrowed_rand(), next);
 }
 
-// Seeds taken within one clock second repeat the sequence, and the seed is
-// the time itself.  Retried when the second turns over mid-test.
+// The seed is the clock second itself, and seeds taken within one second
+// repeat the sequence: each of two seedings is matched with a second from
+// the test's start to its end, the second no earlier than the first.
 TEST(SeedFromClock, SameSecondGivesSameSequence)
 {
-	for (int attempt = 0; attempt < 10; attempt++) {
-		time_t before = time(nullptr);
-		seed_from_clock();
-		long long a = draw_value();
-		seed_from_clock();
-		long long b = draw_value();
-		srand(static_cast<unsigned>(before));
+	time_t start = time(nullptr);
+	seed_from_clock();
+	long long a = draw_value();
+	seed_from_clock();
+	long long b = draw_value();
+	time_t end = time(nullptr);
+	auto first_value = [](time_t t) {
+		srand(static_cast<unsigned>(t));
 		long long r1 = narrowed_rand();
 		long long r2 = narrowed_rand();
 		long long r3 = narrowed_rand();
-		if (time(nullptr) != before)
-			continue;
-		EXPECT_EQ(a, b);
-		EXPECT_EQ(a, value_from_draws(r1, r2, r3));
-		return;
-	}
-	FAIL() << "the clock never held still for one second";
+		return value_from_draws(r1, r2, r3);
+	};
+	time_t seed_a = start;
+	while (seed_a < end && first_value(seed_a) != a)
+		seed_a++;
+	EXPECT_EQ(a, first_value(seed_a));
+	time_t seed_b = seed_a;
+	while (seed_b < end && first_value(seed_b) != b)
+		seed_b++;
+	EXPECT_EQ(b, first_value(seed_b));
 }

@@ -1,0 +1,40 @@
+// hold_open: holds a file open without sharing, as an editor or a virus
+// scanner may, so that every other open of it fails.  Windows only.
+//
+// usage: hold_open FILE
+//
+// Opens FILE, creating it where it is missing, then creates FILE.held and
+// waits until FILE.release exists, for a minute at most.  Status 0; 1 if
+// FILE could not be opened.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char **argv)
+{
+	if (argc != 2) {
+		std::fputs("usage: hold_open FILE\n", stderr);
+		return 2;
+	}
+	HANDLE h =
+	    CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+			OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+	if (h == INVALID_HANDLE_VALUE) {
+		std::fprintf(stderr, "hold_open: %s: error %lu\n", argv[1],
+			     GetLastError());
+		return 1;
+	}
+	std::string held = std::string(argv[1]) + ".held";
+	std::string release = std::string(argv[1]) + ".release";
+	if (std::FILE *f = std::fopen(held.c_str(), "w"))
+		std::fclose(f);
+	for (int i = 0; i < 6000; i++) {
+		if (GetFileAttributesA(release.c_str()) !=
+		    INVALID_FILE_ATTRIBUTES)
+			break;
+		Sleep(10);
+	}
+	CloseHandle(h);
+	return 0;
+}
