@@ -35,8 +35,9 @@ done
 
 export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
 scratch=$(mktemp -d)
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap '$wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
 # Unpacks the archive $1 into a new folder, which must then hold the one
 # folder $2 alone, and that exactly the files $3 (one per line, sorted).
@@ -106,4 +107,7 @@ for exe in gen.exe gen-check.exe; do
 	echo "$exe: imports $dlls"
 done
 [ -d "$WINEPREFIX" ] || $wine wineboot -i
+# One server for both programs, as in tests/run-windows.sh.
+$wineserver -p
+$wine cmd /c exit
 check_gen "$wine" "$top/gen.exe" "$top/gen-check.exe" "CR LF"

@@ -105,19 +105,19 @@ done
 cases="$scratch/cas été 中文"
 mkdir "$cases"
 run_in "$msvcrt" "$cases"
-for check in build-windows/gen-check.exe build-windows-ucrt/gen-check.exe; do
+for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-check.exe"; do
 	for folder in "cas été 中文" "\\\\?\\Z:${cases//\//\\}"; do
-		said=$(cd "$scratch" && $wine "$PWD/$check" "$folder") ||
-			fail "$check $folder: status $?"
+		said=$(cd "$scratch" && $wine "$check" "$folder") ||
+			fail "${check#$PWD/} $folder: status $?"
 		[[ $said == "ten valid cases, line breaks CR LF; "* ]] ||
-			fail "$check $folder: said '$said'"
-		echo "$check $folder: $said"
+			fail "${check#$PWD/} $folder: said '$said'"
+		echo "${check#$PWD/} $folder: $said"
 	done
 	hold .25.in "$cases"
-	said=$(cd "$cases" && $wine "$PWD/$check" 2>&1) && status=0 || status=$?
+	said=$(cd "$cases" && $wine "$check" 2>&1) && status=0 || status=$?
 	release .25.in "$cases"
 	[ "$status" = 1 ] &&
 		[ "$said" = "gen-check: .25.in: in use by another program; .25.out is not judged against it"$'\r' ] ||
-		fail "$check with .25.in held open: status $status, said '$said'"
-	echo "$check with .25.in held open: status 1, '${said%$'\r'}'"
+		fail "${check#$PWD/} with .25.in held open: status $status, said '$said'"
+	echo "${check#$PWD/} with .25.in held open: status 1, '${said%$'\r'}'"
 done
