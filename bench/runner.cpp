@@ -6,9 +6,11 @@
 // Runs gen, the floor with each of its draws and the baseline in turn, each
 // in a fresh empty folder, after a warm-up, then gen-check in gen's folder,
 // and prints each one's median CPU time (user + sys), the median of gen's
-// per-round ratio to it, and its peak resident memory.  Exits 1 if gen and
-// the baseline write different files in the same clock second, or if
+// per-round ratio to it, and the median of its peak resident memory.  The
+// programs' own output is dropped, so that the table stands alone.  Exits 1 if
+// gen and the baseline write different files in the same clock second, or if
 // gen-check finds a fault in gen's.  Linux only.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +37,8 @@ static Sample run_in(const fs::path &dir, const std::vector<std::string> &argv)
 	fs::create_directories(dir);
 	pid_t pid = fork();
 	if (pid == 0) {
-		if (chdir(dir.c_str()) != 0)
+		int null = open("/dev/null", O_WRONLY);
+		if (chdir(dir.c_str()) != 0 || null < 0 || dup2(null, 1) < 0)
 			_exit(127);
 		std::vector<char *> args;
 		for (auto &a : argv)
@@ -155,14 +158,13 @@ int main(int argc, char **argv)
 	struct Program {
 		const char *name;
 		std::vector<std::string> argv;
-		std::vector<double> ms, gen_ratio;
-		long peak_kib = 0;
+		std::vector<double> ms, gen_ratio, peak_mib;
 	} programs[] = {
-	    {"gen", {gen}, {}, {}},
-	    {"random_r floor", floor_r, {}, {}},
-	    {"rand() floor", floor_rand, {}, {}},
-	    {"printf baseline", {base}, {}, {}},
-	    {"gen-check", {check}, {}, {}},
+	    {"gen", {gen}, {}, {}, {}},
+	    {"random_r floor", floor_r, {}, {}, {}},
+	    {"rand() floor", floor_rand, {}, {}, {}},
+	    {"printf baseline", {base}, {}, {}, {}},
+	    {"gen-check", {check}, {}, {}, {}},
 	};
 	const int checker = 4; // runs in gen's folder, not a fresh one
 	for (int i = 0; i < rounds; i++) {
@@ -173,7 +175,7 @@ int main(int argc, char **argv)
 			    d / std::to_string(j == checker ? 0 : j), p.argv);
 			j++;
 			p.ms.push_back(s.cpu_ms);
-			p.peak_kib = std::max(p.peak_kib, s.peak_kib);
+			p.peak_mib.push_back(s.peak_kib / 1024.0);
 		}
 		fs::remove_all(d);
 		for (auto &p : programs)
@@ -189,8 +191,18 @@ int main(int argc, char **argv)
 	       "peak RSS");
 	for (auto &p : programs)
 		printf("%-16s %9.1f ms %12.3f %6.2f MiB\n", p.name,
-		       median(p.ms), median(p.gen_ratio), p.peak_kib / 1024.0);
+		       median(p.ms), median(p.gen_ratio), median(p.peak_mib));
+	double check_share = 1 / median(programs[checker].gen_ratio);
 	printf("gen-check on gen's folder: %.3f times gen's CPU time\n",
-	       1 / median(programs[checker].gen_ratio));
+	       check_share);
+	// The goals, said and not enforced: a busy machine moves the figures.
+	auto goal = [](const char *what, double got, double most) {
+		printf("goal: %s at most %.2f: %.3f, %s\n", what, most, got,
+		       got <= most ? "met" : "missed");
+	};
+	goal("gen / random_r floor", median(programs[1].gen_ratio), 1.65);
+	goal("gen / printf baseline", median(programs[3].gen_ratio), 0.30);
+	goal("gen's peak RSS in MiB", median(programs[0].peak_mib), 2.5);
+	goal("gen-check / gen", check_share, 1.0);
 	return 0;
 }

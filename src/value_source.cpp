@@ -7,8 +7,10 @@
 long long value_from_draws(long long r1, long long r2, long long r3)
 {
 	long long x = 1000 * r1 + 1000000 * r2 + 10000000 * r3;
-	long long y = x % 1000000001;
-	return (y + 1000000000) % 1000000001;
+	// The same as y = x % 1000000001, then (y + 1000000000) % 1000000001,
+	// for every x of at least 0, as every draw is: adding to a number and
+	// reducing it commute.  One remainder takes one multiply fewer.
+	return (x + 1000000000) % 1000000001;
 }
 
 #ifdef __GLIBC__
@@ -34,7 +36,9 @@ int next_draw()
 {
 	std::int32_t r;
 	random_r(&draw_state, &r);
-	return narrow_draw(r, RAND_MAX);
+	// Unsigned: the compiler then knows that no draw is negative, and
+	// keeps no sign fix-up in the remainder.
+	return narrow_draw(static_cast<std::uint32_t>(r), RAND_MAX);
 }
 #else
 // Elsewhere rand() is used as it is; the Microsoft C runtime keeps its
@@ -46,7 +50,7 @@ void seed_draws(unsigned seed)
 
 int next_draw()
 {
-	return narrow_draw(std::rand(), RAND_MAX);
+	return narrow_draw(static_cast<std::uint32_t>(std::rand()), RAND_MAX);
 }
 #endif
 

@@ -17,6 +17,9 @@ TEST(ValueFromDraws, WorkedTable)
 	    {0, 1, 0, 999999},
 	    {0, 0, 1, 9999999},
 	    {32767, 32767, 32767, 469766639},
+	    // x a multiple of 1000000001, from draws of 31 bits.
+	    {1000000001, 0, 0, 1000000000},
+	    {1, 0, 100000, 1000000000},
 	};
 	for (auto c : cases)
 		EXPECT_EQ(value_from_draws(c.r1, c.r2, c.r3), c.want)
