@@ -4,12 +4,13 @@
 // usage: runner GEN FLOOR BASELINE GEN-CHECK [ROUNDS]
 //
 // Runs gen, the floor with each of its draws and the baseline in turn, each
-// in a fresh empty folder, after a warm-up, then gen-check in gen's folder,
-// and prints each one's median CPU time (user + sys), the median of gen's
-// per-round ratio to it, and the median of its peak resident memory.  The
-// programs' own output is dropped, so that the table stands alone.  Exits 1 if
-// gen and the baseline write different files in the same clock second, or if
-// gen-check finds a fault in gen's.  Linux only.
+// in a fresh empty folder, after a warm-up, then gen-check in gen's folder
+// and in two folders of the shapes slowest for it, and prints each one's
+// median CPU time (user + sys), the median of gen's per-round ratio to it,
+// and the median of its peak resident memory, then how each goal fares.
+// The programs' own output is dropped, so that the table stands alone.
+// Exits 1 if gen and the baseline write different files in the same clock
+// second, or if gen-check finds a fault in any folder.  Linux only.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -87,6 +88,23 @@ static bool same_files(const fs::path &a, const fs::path &b)
 	return true;
 }
 
+// Ten distinct valid cases in dir, M 1000000000: value k first in case k,
+// then 99999 of value.  Their answers by hand: k where value is 0; where
+// it is 20000, M itself, 50000 values of 20000.
+static void write_shape(const fs::path &dir, int value)
+{
+	fs::create_directories(dir);
+	for (int k = 21; k <= 30; k++) {
+		std::string in =
+		    "100000 1000000000\n" + std::to_string(k) + " ";
+		for (int i = 1; i < 100000; i++)
+			in += std::to_string(value) + " ";
+		std::ofstream(dir / ("." + std::to_string(k) + ".in")) << in;
+		std::ofstream(dir / ("." + std::to_string(k) + ".out"))
+		    << (value == 0 ? k : 1000000000);
+	}
+}
+
 static double median(std::vector<double> v)
 {
 	std::sort(v.begin(), v.end());
@@ -155,24 +173,35 @@ int main(int argc, char **argv)
 	run_in(root / "warm-floor-rand", floor_rand);
 	run_in(root / "warm-floor-r", floor_r);
 
+	// The shapes that make gen-check's search longest: all values 0 under
+	// a large M, and windows of 50,000 values within M.
+	fs::path zeros = root / "zeros", wide = root / "wide";
+	write_shape(zeros, 0);
+	write_shape(wide, 20000);
+
 	struct Program {
 		const char *name;
 		std::vector<std::string> argv;
-		std::vector<double> ms, gen_ratio, peak_mib;
+		fs::path where; // empty: a new folder each round
+		std::vector<double> ms = {}, gen_ratio = {}, peak_mib = {};
 	} programs[] = {
-	    {"gen", {gen}, {}, {}, {}},
-	    {"random_r floor", floor_r, {}, {}, {}},
-	    {"rand() floor", floor_rand, {}, {}, {}},
-	    {"printf baseline", {base}, {}, {}, {}},
-	    {"gen-check", {check}, {}, {}, {}},
+	    {"gen", {gen}, {}},
+	    {"random_r floor", floor_r, {}},
+	    {"rand() floor", floor_rand, {}},
+	    {"printf baseline", {base}, {}},
+	    {"gen-check", {check}, {}}, // in gen's folder of the round
+	    {"check zeros", {check}, zeros},
+	    {"check wide", {check}, wide},
 	};
-	const int checker = 4; // runs in gen's folder, not a fresh one
+	const int checker = 4;
 	for (int i = 0; i < rounds; i++) {
 		fs::path d = root / std::to_string(i);
 		int j = 0;
 		for (auto &p : programs) {
-			Sample s = run_in(
-			    d / std::to_string(j == checker ? 0 : j), p.argv);
+			fs::path where = !p.where.empty() ? p.where
+					 : j == checker	  ? d / "0"
+							: d / std::to_string(j);
+			Sample s = run_in(where, p.argv);
 			j++;
 			p.ms.push_back(s.cpu_ms);
 			p.peak_mib.push_back(s.peak_kib / 1024.0);
@@ -204,5 +233,9 @@ int main(int argc, char **argv)
 	goal("gen / printf baseline", median(programs[3].gen_ratio), 0.30);
 	goal("gen's peak RSS in MiB", median(programs[0].peak_mib), 2.5);
 	goal("gen-check / gen", check_share, 1.0);
+	goal("gen-check on all zeros / gen", 1 / median(programs[5].gen_ratio),
+	     2.0);
+	goal("gen-check on wide windows / gen",
+	     1 / median(programs[6].gen_ratio), 2.0);
 	return 0;
 }

@@ -97,6 +97,8 @@ static void print_groups()
 // Standard output holds what was printed, or status becomes 2.
 static int output_status(int status)
 {
+	// Where standard output is line-buffered, printf itself met the
+	// failure, and the flush then has nothing left to fail on.
 	if (std::fflush(stdout) == 0 && !std::ferror(stdout))
 		return status;
 	// ISO C does not require a failed write to set errno.

@@ -9,27 +9,23 @@ long long answer_by_prefix_sums(const long long *v, long long n, long long m)
 	prefix[0] = 0;
 	for (long long i = 0; i < n; i++)
 		prefix[i + 1] = prefix[i] + v[i];
-	long long best = 0;
+	long long best = 0, hi = 0;
 	for (long long end = 1; end <= n; end++) {
 		// The run from start to end sums to prefix[end] -
 		// prefix[start], within m from the first start whose prefix
-		// is at least target.  That start is found by a search that
-		// gallops back from end, then halves: most runs within m are
-		// a few values long.  With std::lower_bound over all of
-		// [0, end], checking ten distinct cases took 85 ms of CPU
-		// time instead of 50.
+		// is at least target.  target only grows with end, so that
+		// start never moves back: the search gallops forward from the
+		// last one, then halves.  In bench/run.sh gen-check then took
+		// 0.4 and 0.7 times gen's CPU time on its slowest shapes,
+		// against 1.8 to 1.9 and 2.3 to 2.5 galloping back from end.
 		long long target = prefix[end] - m;
-		long long hi = end; // prefix[hi] >= target
-		long long lo = end - 1, step = 1;
-		while (lo >= 0 && prefix[lo] >= target) {
-			hi = lo;
-			lo -= step;
+		// prefix[lo] < target, or lo is before the first prefix.
+		long long lo = hi - 1, step = 1;
+		while (prefix[hi] < target) {
+			lo = hi;
+			hi = hi + step < end ? hi + step : end;
 			step *= 2;
 		}
-		// Now the start is in (lo, hi]: prefix[lo] < target, or lo is
-		// before the first prefix.
-		if (lo < -1)
-			lo = -1;
 		while (hi - lo > 1) {
 			long long mid = lo + (hi - lo) / 2;
 			if (prefix[mid] < target)

@@ -4,7 +4,8 @@
 
 // Largest sum of consecutive values of v[0..n) that does not exceed m, the
 // empty run included: for each end, the prefix sums give the sum from
-// every start, and a search that gallops back from the end, then halves,
-// finds the earliest start that keeps the sum within m.  Values and m must be non-negative; n at most
+// every start, and a search that gallops forward from the last end's
+// start, then halves, finds the earliest start that keeps the sum within
+// m.  Values and m must be non-negative; n at most
 // case_n, the values of one case.
 long long answer_by_prefix_sums(const long long *v, long long n, long long m);

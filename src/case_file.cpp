@@ -20,6 +20,7 @@ static bool file_in_use;   // its open met a file another program holds
 static char block[1 << 17];
 static std::size_t block_len;
 
+// ISO C does not require fopen, fwrite, fflush or fclose to set errno.
 static void note_error(int err)
 {
 	if (file_errno == 0)
@@ -73,8 +74,6 @@ bool case_file_close()
 		errno = 0;
 		if (std::fflush(file) != 0)
 			note_error(errno);
-		if (std::ferror(file))
-			note_error(EIO);
 		errno = 0;
 		if (std::fclose(file) != 0)
 			note_error(errno);

@@ -23,9 +23,8 @@ static char *put_head(char *p, std::uint32_t x)
 	return p + len;
 }
 
-// Four digits per table look-up: a run takes about 28% less CPU time than
-// with std::to_chars (1.6 to 1.7 times the bench's random_r floor, against
-// 2.3 to 2.4).
+// Four digits per table look-up: gen measured 1.6 to 1.7 times the random_r
+// floor of bench/run.sh, against 1.9 to 2.0 with std::to_chars.
 char *write_decimal(char *p, std::uint32_t v)
 {
 	if (v >= 100000000) {

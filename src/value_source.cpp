@@ -16,8 +16,8 @@ long long value_from_draws(long long r1, long long r2, long long r3)
 #ifdef __GLIBC__
 // glibc's rand() takes a lock on every call.  Its reentrant form, on a
 // state of our own of the same size as rand()'s, gives the same sequence
-// without one, and a run takes about 40% less CPU time: in the bench, a
-// run's draws take some 85 ms through rand() and 40 ms through random_r.
+// without one: gen measured 1.6 to 1.8 times the random_r floor of
+// bench/run.sh, against 3.3 to 3.6 through rand().
 static random_data draw_state;
 static std::int32_t draw_state_words[32]; // 128 bytes, as the words it holds
 static bool draw_state_ready;
