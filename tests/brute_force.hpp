@@ -1,5 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
 #include <vector>
 
 // The largest sum of consecutive values of v within m, over every run:
@@ -17,4 +21,27 @@ inline long long brute_force_answer(const std::vector<long long> &v,
 		}
 	}
 	return best;
+}
+
+using Answer =
+    std::function<long long(const std::vector<long long> &v, long long m)>;
+
+// answer agrees with the brute force on 20000 random tables: values up to
+// 1000000000, 10 or 1, so that runs within m are short in some and long
+// in others, of up to 40 values, and now and then 300.
+inline void expect_brute_force_answers(const Answer &answer)
+{
+	std::mt19937_64 rng(77);
+	for (int t = 0; t < 20000; t++) {
+		long long top = t % 3 == 0 ? 1000000000 : t % 3 == 1 ? 10 : 1;
+		std::uniform_int_distribution<long long> value(0, top);
+		std::vector<long long> v(rng() % (t % 10 ? 40 : 300));
+		for (auto &x : v)
+			x = value(rng);
+		long long most = top * static_cast<long long>(v.size() + 1);
+		long long m = std::uniform_int_distribution<long long>(
+		    0, most < 1000000000 ? most : 1000000000)(rng);
+		ASSERT_EQ(answer(v, m), brute_force_answer(v, m))
+		    << "trial " << t << ", m " << m;
+	}
 }

@@ -3,7 +3,6 @@
 #include "brute_force.hpp"
 #include "known_answers.hpp"
 
-#include <random>
 #include <vector>
 
 #include "window_solver.hpp"
@@ -22,19 +21,5 @@ TEST(MaxWindowSum, Cases)
 
 TEST(MaxWindowSum, MatchesBruteForce)
 {
-	std::mt19937_64 rng(2024);
-	for (int t = 0; t < 20000; t++) {
-		bool big = t % 2;
-		long long top = big ? 1000000000 : 10;
-		std::uniform_int_distribution<long long> value(0, top);
-		std::uniform_int_distribution<long long> bound(0,
-							       big ? top : 40);
-		// Now and then 200 values, for windows that hold many.
-		std::vector<long long> v(rng() % (t % 10 ? 40 : 200));
-		for (auto &x : v)
-			x = value(rng);
-		long long m = bound(rng);
-		ASSERT_EQ(solve(v, m), brute_force_answer(v, m))
-		    << "trial " << t;
-	}
+	expect_brute_force_answers(solve);
 }
