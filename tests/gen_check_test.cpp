@@ -22,7 +22,7 @@
 namespace
 {
 
-const std::string crlf_words = line_break == "\r\n" ? "CR LF" : "LF";
+const std::string crlf_words = crlf_host ? "CR LF" : "LF";
 
 GenResult run_check(const fs::path &dir, const std::string &args = "")
 {
@@ -107,8 +107,8 @@ std::string with_break(const std::string &bytes, const std::string &brk)
 	return s;
 }
 
-const std::string other_break = line_break == "\n" ? "\r\n" : "\n";
-const std::string other_words = line_break == "\n" ? "CR LF" : "LF";
+const std::string other_break = crlf_host ? "\n" : "\r\n";
+const std::string other_words = crlf_host ? "LF" : "CR LF";
 
 // The largest valid input file, M and every value 1000000000, and its
 // answer, with the other line break than the host's.

@@ -19,12 +19,12 @@
 #include <sys/wait.h>
 #endif
 
+const std::string line_break = crlf_host ? "\r\n" : "\n";
+
 #ifdef _WIN32
-const std::string line_break = "\r\n";
 static const std::string change_dir = "cd /d ";
 static const int did_not_start = 9009;
 #else
-const std::string line_break = "\n";
 static const std::string change_dir = "cd ";
 static const int did_not_start = 127;
 #endif
@@ -266,7 +266,7 @@ void expect_case_well_formed(const fs::path &dir, int k)
 	char why[160];
 	ASSERT_TRUE(read_input_file(in.data(), in.size(), c, why, sizeof why))
 	    << why;
-	EXPECT_EQ(c.crlf, line_break == "\r\n");
+	EXPECT_EQ(c.crlf, crlf_host);
 	long long answer;
 	ASSERT_TRUE(
 	    read_answer_file(out.data(), out.size(), answer, why, sizeof why))

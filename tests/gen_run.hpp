@@ -12,7 +12,15 @@
 
 namespace fs = std::filesystem;
 
-// The C library's text-mode line break, in case files and messages alike.
+// The C library's text mode writes CR LF for a line break here.
+#ifdef _WIN32
+inline constexpr bool crlf_host = true;
+#else
+inline constexpr bool crlf_host = false;
+#endif
+
+// That line break, in case files and messages alike.  Defined in another
+// file: a constant elsewhere that needs it at start-up takes crlf_host.
 extern const std::string line_break;
 
 struct GenResult {
