@@ -91,6 +91,14 @@ for page in "$top"/share/man/man1/*.1; do
 	echo "$name: mandoc -T lint clean, man -l renders it"
 done
 
+# As the README's "From an archive" has it: with bin on the path, man
+# finds the pages beside it.
+for page in gen gen-check; do
+	PATH="$top/bin:$PATH" MANPAGER=cat MANWIDTH=80 man "$page" 2>/dev/null | grep -q '^NAME' ||
+		fail "man $page does not find its page from $linux_name/bin on the path"
+done
+echo "man gen, man gen-check: found from $linux_name/bin on the path"
+
 # The .zip: the two programs and the README with CR LF, side by side.
 top=$scratch/windows/$windows_name
 unpack "$PWD/$zip" "$top" "README.txt
@@ -108,6 +116,8 @@ for exe in gen.exe gen-check.exe; do
 done
 [ -d "$WINEPREFIX" ] || $wine wineboot -i
 # One server for both programs, as in tests/run-windows.sh.
+$wineserver -k 2>/dev/null || true
+$wineserver -w
 $wineserver -p
 $wine cmd /c exit
 check_gen "$wine" "$top/gen.exe" "$top/gen-check.exe" "CR LF"

@@ -351,7 +351,7 @@ const Corruption corruptions[] = {
      }},
     {"one byte more than the largest valid file", ".29.in",
      [](std::string &s) {
-	     s = "100000 1000000000" + line_break;
+	     s = "100000 1000000000\r\n";
 	     for (int i = 0; i < 100000; i++)
 		     s += "1000000000 ";
 	     s += "7";

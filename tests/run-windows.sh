@@ -21,7 +21,10 @@ trap '$wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 [ -d "$WINEPREFIX" ] || $wine wineboot -i
 # One server for all that follows, started outside ctest's pipes: one
 # started anew for each program slows every test and now and then fails
-# to start it.
+# to start it.  A server left from making the prefix ends first, as -p
+# cannot make it stay.
+$wineserver -k 2>/dev/null || true
+$wineserver -w
 $wineserver -p
 $wine cmd /c exit
 msvcrt=$PWD/build-windows/gen.exe
