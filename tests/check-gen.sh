@@ -8,6 +8,11 @@ check_gen() {
 	local dir status=0 said
 	dir=$(mktemp -d "$scratch/run.XXXXXX")
 	(cd "$dir" && $1 "$2" >"$dir.console" 2>&1) || status=$?
+	# cmd's "not found", or Wine's own failure to start it.
+	if [ "$status" = 9009 ] || grep -q 'wine client error' "$dir.console"; then
+		echo "$2: the program did not start: $(cat "$dir.console")" >&2
+		return 1
+	fi
 	if [ "$status" != 0 ] || [ -s "$dir.console" ]; then
 		echo "$2: status $status, printed '$(cat "$dir.console")'" >&2
 		return 1
