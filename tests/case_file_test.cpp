@@ -40,10 +40,21 @@ static void expect_written_like_printf(const fs::path &dir,
 // values, as gen writes them.
 TEST(CaseFile, WritesWhatPrintfWouldAcrossBlocks)
 {
-	fs::path dir =
-	    fs::temp_directory_path() /
-	    ("gen-case-file-" + std::to_string(std::random_device()()));
-	fs::create_directories(dir);
+	// A folder of the test's own, gone however the test ends.
+	struct Scratch {
+		fs::path dir =
+		    fs::temp_directory_path() /
+		    ("gen-case-file-" + std::to_string(std::random_device()()));
+		Scratch()
+		{
+			fs::create_directories(dir);
+		}
+		~Scratch()
+		{
+			fs::remove_all(dir);
+		}
+	} scratch;
+	const fs::path &dir = scratch.dir;
 	for (int shift = 0; shift < 11; shift++) {
 		SCOPED_TRACE("shifted by " + std::to_string(shift));
 		std::vector<long long> values(shift, 7);
@@ -57,5 +68,4 @@ TEST(CaseFile, WritesWhatPrintfWouldAcrossBlocks)
 	for (auto &v : values)
 		v = any(rng);
 	expect_written_like_printf(dir, values);
-	fs::remove_all(dir);
 }
