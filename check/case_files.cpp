@@ -23,6 +23,13 @@ static const char *shown; // the folder as given
 // The longest case file name, ".30.out", and its terminator.
 static constexpr std::size_t name_room = sizeof ".30.out";
 
+// Each host's own: opens name of the folder for reading where it is a
+// regular file (-1, with the reason in why, where not), reads at most n
+// bytes of it, and closes it.
+static int open_regular(const char *name, const char **why);
+static long long read_some(int fd, char *p, std::size_t n);
+static void close_file(int fd);
+
 #ifdef _WIN32
 
 // The longest path that Windows allows, in UTF-16 units; in UTF-8 each
@@ -99,8 +106,7 @@ const char *case_path(const char *name)
 	return path;
 }
 
-long long read_case_file(const char *name, char *buf, std::size_t size,
-			 const char **why)
+static int open_regular(const char *name, const char **why)
 {
 	case_path(name);
 	errno = 0;
@@ -124,20 +130,21 @@ long long read_case_file(const char *name, char *buf, std::size_t size,
 		*why = std::strerror(errno);
 	else if ((st.st_mode & _S_IFMT) != _S_IFREG)
 		*why = not_regular;
-	std::size_t len = 0;
-	while (*why == nullptr && len < size) {
-		std::size_t want =
-		    size - len < 1u << 30 ? size - len : 1u << 30;
-		int n = _read(fd, buf + len, static_cast<unsigned>(want));
-		if (n < 0)
-			*why = std::strerror(errno);
-		else if (n == 0)
-			break;
-		else
-			len += static_cast<std::size_t>(n);
-	}
+	if (*why == nullptr)
+		return fd;
 	_close(fd);
-	return *why == nullptr ? static_cast<long long>(len) : -1;
+	return -1;
+}
+
+// Reads at most n bytes: _read takes an unsigned count.
+static long long read_some(int fd, char *p, std::size_t n)
+{
+	return _read(fd, p, static_cast<unsigned>(n < 1u << 30 ? n : 1u << 30));
+}
+
+static void close_file(int fd)
+{
+	_close(fd);
 }
 
 #else
@@ -176,8 +183,7 @@ const char *case_path(const char *name)
 	return path;
 }
 
-long long read_case_file(const char *name, char *buf, std::size_t size,
-			 const char **why)
+static int open_regular(const char *name, const char **why)
 {
 	struct stat st;
 	// Not blocking: a FIFO opens at once, and fstat then names it.
@@ -197,21 +203,44 @@ long long read_case_file(const char *name, char *buf, std::size_t size,
 		*why = std::strerror(EISDIR);
 	else if (!S_ISREG(st.st_mode))
 		*why = not_regular;
-	std::size_t len = 0;
-	while (*why == nullptr && len < size) {
-		ssize_t n = read(fd, buf + len, size - len);
-		if (n < 0)
-			*why = std::strerror(errno);
-		else if (n == 0)
-			break;
-		else
-			len += static_cast<std::size_t>(n);
-	}
+	if (*why == nullptr)
+		return fd;
 	close(fd);
-	return *why == nullptr ? static_cast<long long>(len) : -1;
+	return -1;
+}
+
+static long long read_some(int fd, char *p, std::size_t n)
+{
+	return read(fd, p, n);
+}
+
+static void close_file(int fd)
+{
+	close(fd);
 }
 
 #endif
+
+long long read_case_file(const char *name, char *buf, std::size_t size,
+			 const char **why)
+{
+	int fd = open_regular(name, why);
+	if (fd < 0)
+		return -1;
+	std::size_t len = 0;
+	while (len < size) {
+		long long n = read_some(fd, buf + len, size - len);
+		if (n < 0) {
+			*why = std::strerror(errno);
+			break;
+		}
+		if (n == 0)
+			break;
+		len += static_cast<std::size_t>(n);
+	}
+	close_file(fd);
+	return *why == nullptr ? static_cast<long long>(len) : -1;
+}
 
 const char *case_folder_shown()
 {
