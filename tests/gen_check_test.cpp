@@ -45,13 +45,12 @@ void write_folder(const fs::path &dir,
 				   pinned_bytes(case_file(k, ext), seed_of(k)));
 }
 
-// gen-check finds the folder dir valid, with the cases alike as groups.
-void expect_valid(const fs::path &dir, const std::string &groups)
+// gen-check finds the folder dir valid and says what follows "line breaks".
+void expect_valid(const fs::path &dir, const std::string &said)
 {
 	GenResult r = run_check(dir);
 	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(r.out, "ten valid cases, line breaks " + crlf_words + "; " +
-			     groups + line_break);
+	EXPECT_EQ(r.out, "ten valid cases, line breaks " + said + line_break);
 	EXPECT_EQ(r.status, 0);
 }
 
@@ -73,8 +72,9 @@ TEST(GenCheck, PassesGensOwnRun)
 				   : "=") +
 			  std::to_string(k);
 	}
-	expect_valid(scratch.dir(),
-		     std::to_string(distinct) + " distinct: " + groups);
+	expect_valid(scratch.dir(), crlf_words + "; " +
+					std::to_string(distinct) +
+					" distinct: " + groups);
 }
 
 #ifndef _WIN32
@@ -156,11 +156,7 @@ TEST(GenCheck, NamesTheLineBreaksAndTheCasesThatAreAlike)
 		SCOPED_TRACE(row.what);
 		Scratch scratch;
 		row.write(scratch.dir());
-		GenResult r = run_check(scratch.dir());
-		EXPECT_EQ(r.err, "");
-		EXPECT_EQ(r.out, "ten valid cases, line breaks " + row.said +
-				     line_break);
-		EXPECT_EQ(r.status, 0);
+		expect_valid(scratch.dir(), row.said);
 	}
 }
 
