@@ -114,9 +114,12 @@ for exe in gen.exe gen-check.exe; do
 	[ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || fail "$exe imports $dlls"
 	echo "$exe: imports $dlls"
 done
-[ -d "$WINEPREFIX" ] || $wine wineboot -i
 # One server for both programs, as in tests/run-windows.sh.
-$wineserver -k 2>/dev/null || true
+if [ -d "$WINEPREFIX" ]; then
+	$wineserver -k 2>/dev/null || true
+else
+	$wine wineboot -i
+fi
 $wineserver -w
 $wineserver -p
 $wine cmd /c exit

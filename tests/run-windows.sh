@@ -17,13 +17,17 @@ wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 scratch=$(mktemp -d "$PWD/build-windows/run José.XXXXXX")
 trap '$wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-# Making the prefix takes longer than listing a test program may.
-[ -d "$WINEPREFIX" ] || $wine wineboot -i
 # One server for all that follows, started outside ctest's pipes: one
 # started anew for each program slows every test and now and then fails
-# to start it.  A server left from making the prefix ends first, as -p
-# cannot make it stay.
-$wineserver -k 2>/dev/null || true
+# to start it.  Any server of the prefix ends first, as -p cannot make it
+# stay: the one that made a new prefix by itself, so that the prefix is
+# whole; one left from before is ended.  Making the prefix takes longer
+# than listing a test program may.
+if [ -d "$WINEPREFIX" ]; then
+	$wineserver -k 2>/dev/null || true
+else
+	$wine wineboot -i
+fi
 $wineserver -w
 $wineserver -p
 $wine cmd /c exit
