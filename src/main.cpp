@@ -9,16 +9,9 @@
 // standard error.  The other cases are still written.
 
 #include <csignal>
-#include <cstdio>
 
-#include "case_file.hpp"
 #include "value_source.hpp"
-#include "window_solver.hpp"
-
-static constexpr long long N = 100000;
-static constexpr long long spare_slots = 100; // never written or read
-static long long A[N + spare_slots];
-static char infile[16];
+#include "write_case.hpp"
 
 int main()
 {
@@ -32,25 +25,8 @@ int main()
 #ifdef SIGXFSZ
 	std::signal(SIGXFSZ, SIG_IGN);
 #endif
-	for (int k = 21; k <= 30; k++) {
-		std::snprintf(infile, sizeof infile, ".%d.in", k);
-		case_file_open(infile);
-		seed_from_clock();
-
-		long long m = draw_value();
-		case_file_number(N);
-		case_file_char(' ');
-		case_file_number(m);
-		case_file_char('\n');
-		for (long long j = 0; j < N; j++) {
-			A[j] = draw_value();
-			case_file_number(A[j]);
-			case_file_char(' ');
-		}
-		if (!case_file_close())
+	for (int k = 21; k <= 30; k++)
+		if (!write_case(k, seed_from_clock))
 			rval = 1;
-		if (!write_answer_file(k, A, N, m))
-			rval = 1;
-	}
 	return rval;
 }

@@ -4,7 +4,3 @@
 // empty run counts, so never below 0.  Values and m must be non-negative,
 // and m plus any one value must fit in a long long.
 long long max_window_sum(const long long *a, long long n, long long m);
-
-// Answers case k: finds the answer, then writes its answer file.  False if
-// that file failed, after it was named on standard error.
-bool write_answer_file(int k, const long long *a, long long n, long long m);
