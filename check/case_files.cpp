@@ -1,6 +1,7 @@
 #include "case_files.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -32,12 +33,13 @@ static void close_file(int fd);
 
 #ifdef _WIN32
 
-// The longest path that Windows allows, in UTF-16 units; in UTF-8 each
-// takes at most three bytes.
-static wchar_t wide_path[32768];
-static char path[3 * sizeof wide_path / sizeof wide_path[0]];
-static char shown_utf8[sizeof path];
-static std::size_t wide_prefix_len, prefix_len;
+// The folder's path with a separator, in UTF-16 to open by and in UTF-8
+// to show; the path being opened.
+static wchar_t wide_prefix[path_units];
+static std::size_t wide_prefix_len;
+static char prefix[case_path_room];
+static wchar_t wide_path[path_units];
+static char shown_utf8[case_path_room];
 
 static void to_utf8(const wchar_t *from, char *to, std::size_t size)
 {
@@ -67,22 +69,21 @@ bool use_case_folder(const wchar_t *folder, const char **why)
 	to_utf8(f, shown_utf8, sizeof shown_utf8);
 	shown = shown_utf8;
 	std::size_t len = std::wcslen(f);
-	if (len + 1 + name_room > sizeof wide_path / sizeof wide_path[0]) {
+	if (len + 1 + name_room > path_units) {
 		*why = std::strerror(ENAMETOOLONG);
 		return false;
 	}
 	wide_prefix_len = 0;
 	if (folder != nullptr) {
-		std::wmemcpy(wide_path, folder, len);
+		std::wmemcpy(wide_prefix, folder, len);
 		wide_prefix_len = len;
 		// "C:" alone is drive C's current folder, not its root.
 		wchar_t last = folder[len - 1];
 		if (last != L'\\' && last != L'/' && last != L':')
-			wide_path[wide_prefix_len++] = L'\\';
+			wide_prefix[wide_prefix_len++] = L'\\';
 	}
-	wide_path[wide_prefix_len] = L'\0';
-	to_utf8(wide_path, path, sizeof path);
-	prefix_len = std::strlen(path);
+	wide_prefix[wide_prefix_len] = L'\0';
+	to_utf8(wide_prefix, prefix, sizeof prefix);
 
 	DWORD attributes = GetFileAttributesW(f);
 	if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -96,19 +97,13 @@ bool use_case_folder(const wchar_t *folder, const char **why)
 	return true;
 }
 
-const char *case_path(const char *name)
+static int open_regular(const char *name, const char **why)
 {
+	std::wmemcpy(wide_path, wide_prefix, wide_prefix_len);
 	std::size_t i = 0;
 	for (; name[i] != '\0'; i++)
 		wide_path[wide_prefix_len + i] = static_cast<wchar_t>(name[i]);
 	wide_path[wide_prefix_len + i] = L'\0';
-	std::memcpy(path + prefix_len, name, i + 1);
-	return path;
-}
-
-static int open_regular(const char *name, const char **why)
-{
-	case_path(name);
 	errno = 0;
 	clear_in_use();
 	int fd = _wopen(wide_path, _O_RDONLY | _O_BINARY);
@@ -149,45 +144,41 @@ static void close_file(int fd)
 
 #else
 
-// The longest path that Linux opens, terminator included.
-static char path[4096];
-static std::size_t prefix_len;
+// The folder's path with a separator; the path being opened.
+static char prefix[case_path_room];
+static char path[case_path_room];
 
 bool use_case_folder(const char *folder, const char **why)
 {
 	shown = folder != nullptr ? folder : ".";
-	prefix_len = 0;
+	prefix[0] = '\0';
 	if (folder != nullptr) {
 		std::size_t len = std::strlen(folder);
 		if (len + 1 + name_room > sizeof path) {
 			*why = std::strerror(ENAMETOOLONG);
 			return false;
 		}
-		std::memcpy(path, folder, len);
-		prefix_len = len;
+		std::memcpy(prefix, folder, len);
 		if (folder[len - 1] != '/')
-			path[prefix_len++] = '/';
+			prefix[len++] = '/';
+		prefix[len] = '\0';
 	}
 	// Its entry "." is found only where the folder can be searched.
 	struct stat st;
-	if (stat(case_path("."), &st) != 0) {
+	case_path(".", path, sizeof path);
+	if (stat(path, &st) != 0) {
 		*why = std::strerror(errno);
 		return false;
 	}
 	return true;
 }
 
-const char *case_path(const char *name)
-{
-	std::memcpy(path + prefix_len, name, std::strlen(name) + 1);
-	return path;
-}
-
 static int open_regular(const char *name, const char **why)
 {
 	struct stat st;
 	// Not blocking: a FIFO opens at once, and fstat then names it.
-	int fd = open(case_path(name), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+	case_path(name, path, sizeof path);
+	int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
 	if (fd < 0) {
 		int err = errno;
 		// A socket cannot be opened at all.
@@ -245,4 +236,9 @@ long long read_case_file(const char *name, char *buf, std::size_t size,
 const char *case_folder_shown()
 {
 	return shown;
+}
+
+void case_path(const char *name, char *buf, std::size_t size)
+{
+	std::snprintf(buf, size, "%s%s", prefix, name);
 }

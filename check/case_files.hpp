@@ -9,8 +9,14 @@
 
 #ifdef _WIN32
 using arg_char = wchar_t; // the command line as Windows hands it over
+// The longest path that Windows allows, in UTF-16 units; in UTF-8 each
+// takes at most three bytes.
+inline constexpr std::size_t path_units = 32768;
+inline constexpr std::size_t case_path_room = 3 * path_units;
 #else
 using arg_char = char;
+// The longest path that Linux opens, terminator included.
+inline constexpr std::size_t case_path_room = 4096;
 #endif
 
 // Takes the folder as given on the command line, or the current folder
@@ -21,9 +27,10 @@ bool use_case_folder(const arg_char *folder, const char **why);
 // The folder as given, for messages.
 const char *case_folder_shown();
 
-// The path that name in the folder is opened as, for messages: name alone
-// for the current folder.
-const char *case_path(const char *name);
+// Puts the path that name in the folder is opened as into buf, of size
+// bytes, for messages: name alone for the current folder.  Every case
+// file's path fits in case_path_room.
+void case_path(const char *name, char *buf, std::size_t size);
 
 // Reads the regular file name of the folder into buf, of size bytes, with
 // nothing that can wait; returns its length, or -1 with the reason in why.

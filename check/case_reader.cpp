@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace
-{
-
 struct Reader {
 	const char *bytes;
 	std::size_t len, pos;
@@ -14,8 +11,8 @@ struct Reader {
 };
 
 // The byte at pos, or the end, in words.
-const char *found_at(const Reader &r, std::size_t pos, char *buf,
-		     std::size_t size)
+static const char *found_at(const Reader &r, std::size_t pos, char *buf,
+			    std::size_t size)
 {
 	if (pos >= r.len)
 		return "the end of the file";
@@ -43,7 +40,7 @@ const char *found_at(const Reader &r, std::size_t pos, char *buf,
 
 // What is expected, in words: what, then the number i where it is not 0,
 // as in "a space after value 7".
-void name(char *buf, std::size_t size, const char *what, long long i)
+static void describe(char *buf, std::size_t size, const char *what, long long i)
 {
 	if (i != 0)
 		std::snprintf(buf, size, "%s %lld", what, i);
@@ -52,16 +49,16 @@ void name(char *buf, std::size_t size, const char *what, long long i)
 }
 
 // Puts "byte POS: expected WHAT I, found ..." into r.why.
-bool fault(Reader &r, std::size_t pos, const char *what, long long i = 0)
+static bool fault(Reader &r, std::size_t pos, const char *what, long long i = 0)
 {
 	char expected[64], buf[32];
-	name(expected, sizeof expected, what, i);
+	describe(expected, sizeof expected, what, i);
 	std::snprintf(r.why, r.why_size, "byte %zu: expected %s, found %s", pos,
 		      expected, found_at(r, pos, buf, sizeof buf));
 	return false;
 }
 
-bool is_digit(const Reader &r, std::size_t pos)
+static bool is_digit(const Reader &r, std::size_t pos)
 {
 	return pos < r.len &&
 	       static_cast<unsigned char>(r.bytes[pos] - '0') <= 9;
@@ -69,11 +66,11 @@ bool is_digit(const Reader &r, std::size_t pos)
 
 // Puts "byte START: expected WHAT I PROBLEM, found DIGITS" into r.why for
 // the digits at start..end.
-bool number_fault(Reader &r, std::size_t start, std::size_t end,
-		  const char *problem, const char *what, long long i)
+static bool number_fault(Reader &r, std::size_t start, std::size_t end,
+			 const char *problem, const char *what, long long i)
 {
 	char expected[32];
-	name(expected, sizeof expected, what, i);
+	describe(expected, sizeof expected, what, i);
 	std::size_t digits = end - start;
 	int shown = digits > 12 ? 12 : static_cast<int>(digits);
 	std::snprintf(r.why, r.why_size,
@@ -84,7 +81,7 @@ bool number_fault(Reader &r, std::size_t start, std::size_t end,
 }
 
 // The end of the run of digits at pos.
-std::size_t digits_end(const Reader &r, std::size_t pos)
+static std::size_t digits_end(const Reader &r, std::size_t pos)
 {
 	while (is_digit(r, pos))
 		pos++;
@@ -93,7 +90,8 @@ std::size_t digits_end(const Reader &r, std::size_t pos)
 
 // Reads at r.pos the plain decimal number in 0..case_value_max that what
 // and i name, and moves past it.
-bool number(Reader &r, long long &v, const char *what, long long i = 0)
+static bool read_number(Reader &r, long long &v, const char *what,
+			long long i = 0)
 {
 	std::size_t start = r.pos, end = digits_end(r, start);
 	if (end == start)
@@ -117,15 +115,13 @@ bool number(Reader &r, long long &v, const char *what, long long i = 0)
 }
 
 // Moves past the byte c at r.pos, which what and i describe.
-bool byte(Reader &r, char c, const char *what, long long i = 0)
+static bool expect_byte(Reader &r, char c, const char *what, long long i = 0)
 {
 	if (r.pos >= r.len || r.bytes[r.pos] != c)
 		return fault(r, r.pos, what, i);
 	r.pos++;
 	return true;
 }
-
-} // namespace
 
 bool read_input_file(const char *bytes, std::size_t len, InputCase &c,
 		     char *why, std::size_t why_size)
@@ -138,19 +134,21 @@ bool read_input_file(const char *bytes, std::size_t len, InputCase &c,
 		return fault(r, 0, "N");
 	if (r.pos != 6 || std::memcmp(bytes, "100000", 6) != 0)
 		return number_fault(r, 0, r.pos, "= 100000", "N", 0);
-	if (!byte(r, ' ', "a space after N") || !number(r, c.m, "M"))
+	if (!expect_byte(r, ' ', "a space after N") ||
+	    !read_number(r, c.m, "M"))
 		return false;
 	c.crlf = r.pos < len && bytes[r.pos] == '\r';
 	if (c.crlf) {
 		r.pos++;
-		if (!byte(r, '\n', "a line break after the carriage return"))
+		if (!expect_byte(r, '\n',
+				 "a line break after the carriage return"))
 			return false;
-	} else if (!byte(r, '\n', "a line break after M")) {
+	} else if (!expect_byte(r, '\n', "a line break after M")) {
 		return false;
 	}
 	for (long long i = 0; i < case_n; i++)
-		if (!number(r, c.values[i], "value", i + 1) ||
-		    !byte(r, ' ', "a space after value", i + 1))
+		if (!read_number(r, c.values[i], "value", i + 1) ||
+		    !expect_byte(r, ' ', "a space after value", i + 1))
 			return false;
 	if (r.pos != len)
 		return fault(r, r.pos, "the end of the file after value",
@@ -162,7 +160,7 @@ bool read_answer_file(const char *bytes, std::size_t len, long long &answer,
 		      char *why, std::size_t why_size)
 {
 	Reader r = {bytes, len, 0, why, why_size};
-	if (!number(r, answer, "the answer"))
+	if (!read_number(r, answer, "the answer"))
 		return false;
 	if (r.pos != len)
 		return fault(r, r.pos, "the end of the file after the answer");

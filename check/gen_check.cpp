@@ -9,12 +9,23 @@
 // folder that cannot be read, or output that cannot be written.
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "case_files.hpp"
 #include "case_reader.hpp"
 #include "prefix_answer.hpp"
+
+// The compiler checks the arguments of a function that takes a format
+// and its arguments as printf does.
+#if defined(__MINGW_PRINTF_FORMAT)
+#define PRINTF_LIKE(f, a) __attribute__((format(__MINGW_PRINTF_FORMAT, f, a)))
+#elif defined(__GNUC__)
+#define PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
+#else
+#define PRINTF_LIKE(f, a)
+#endif
 
 static const char usage[] = "usage: gen-check [FOLDER]\n";
 static const char help[] =
@@ -41,11 +52,26 @@ struct Case {
 static Case cases[10];
 static char out_bytes[input_file_max + 1];
 static InputCase scratch_case;
-static char why[160];
+static char in_path[case_path_room], out_path[case_path_room];
+// One message: both paths, a reason and the words around them.
+static char line[2 * case_path_room + 256];
+
+// One line on standard error, "gen-check: " and then format's, written
+// in one piece.
+static void report(const char *format, ...) PRINTF_LIKE(1, 2);
+
+static void report(const char *format, ...)
+{
+	std::va_list args;
+	va_start(args, format);
+	std::vsnprintf(line, sizeof line, format, args);
+	va_end(args);
+	std::fprintf(stderr, "gen-check: %s\n", line);
+}
 
 // Checks input file i, unless it is identical to an earlier valid one,
-// and keeps its answer.
-static bool check_input(int i)
+// and keeps its answer; or puts its first fault into why.
+static bool check_input(int i, char *why, std::size_t why_size)
 {
 	Case &c = cases[i];
 	for (int j = 0; j < i; j++) {
@@ -59,7 +85,7 @@ static bool check_input(int i)
 		}
 	}
 	InputCase &read = scratch_case;
-	if (!read_input_file(c.in_bytes, c.in_len, read, why, sizeof why))
+	if (!read_input_file(c.in_bytes, c.in_len, read, why, why_size))
 		return false;
 	c.same_as = i;
 	c.crlf = read.crlf;
@@ -102,13 +128,12 @@ static int output_status(int status)
 	if (std::fflush(stdout) == 0 && !std::ferror(stdout))
 		return status;
 	// ISO C does not require a failed write to set errno.
-	std::fprintf(stderr, "gen-check: standard output: %s\n",
-		     std::strerror(errno != 0 ? errno : EIO));
+	report("standard output: %s", std::strerror(errno != 0 ? errno : EIO));
 	return 2;
 }
 
 // The argument arg is the option s.
-static bool is(const arg_char *arg, const char *s)
+static bool is_option(const arg_char *arg, const char *s)
 {
 	for (; *s != '\0'; arg++, s++)
 		if (*arg != static_cast<unsigned char>(*s))
@@ -125,10 +150,10 @@ int main(int argc, char **argv)
 {
 	const arg_char *folder = argc == 2 ? argv[1] : nullptr;
 #ifdef _WIN32
-	bool asks_help =
-	    folder != nullptr && (is(folder, "--help") || is(folder, "/?"));
+	bool asks_help = folder != nullptr && (is_option(folder, "--help") ||
+					       is_option(folder, "/?"));
 #else
-	bool asks_help = folder != nullptr && is(folder, "--help");
+	bool asks_help = folder != nullptr && is_option(folder, "--help");
 #endif
 	if (asks_help) {
 		std::fputs(help, stdout);
@@ -141,8 +166,7 @@ int main(int argc, char **argv)
 	}
 	const char *reason;
 	if (!use_case_folder(folder, &reason)) {
-		std::fprintf(stderr, "gen-check: %s: %s\n", case_folder_shown(),
-			     reason);
+		report("%s: %s", case_folder_shown(), reason);
 		return 2;
 	}
 
@@ -150,25 +174,21 @@ int main(int argc, char **argv)
 	for (int k = 21; k <= 30; k++) {
 		int i = k - 21;
 		Case &c = cases[i];
-		char in[16], out[16];
+		char in[16], out[16], fault[160];
 		std::snprintf(in, sizeof in, ".%d.in", k);
 		std::snprintf(out, sizeof out, ".%d.out", k);
+		case_path(in, in_path, sizeof in_path);
+		case_path(out, out_path, sizeof out_path);
 
 		c.same_as = -1;
 		long long len =
 		    read_case_file(in, c.in_bytes, sizeof c.in_bytes, &reason);
 		c.in_len = len < 0 ? 0 : static_cast<std::size_t>(len);
-		bool input_valid = len >= 0 && check_input(i);
+		bool input_valid =
+		    len >= 0 && check_input(i, fault, sizeof fault);
 		if (!input_valid) {
-			// The answer file's path is the input file's with
-			// "out" for "in".
-			const char *path = case_path(in);
-			std::fprintf(stderr,
-				     "gen-check: %s: %s; %.*sout is not judged "
-				     "against it\n",
-				     path, len < 0 ? reason : why,
-				     static_cast<int>(std::strlen(path) - 2),
-				     path);
+			report("%s: %s; %s is not judged against it", in_path,
+			       len < 0 ? reason : fault, out_path);
 			rval = 1;
 		}
 
@@ -176,15 +196,12 @@ int main(int argc, char **argv)
 		len = read_case_file(out, out_bytes, sizeof out_bytes, &reason);
 		if (len < 0 ||
 		    !read_answer_file(out_bytes, static_cast<std::size_t>(len),
-				      answer, why, sizeof why)) {
-			std::fprintf(stderr, "gen-check: %s: %s\n",
-				     case_path(out), len < 0 ? reason : why);
+				      answer, fault, sizeof fault)) {
+			report("%s: %s", out_path, len < 0 ? reason : fault);
 			rval = 1;
 		} else if (input_valid && answer != c.answer) {
-			std::fprintf(stderr,
-				     "gen-check: %s: holds %lld, the answer is "
-				     "%lld\n",
-				     case_path(out), answer, c.answer);
+			report("%s: holds %lld, the answer is %lld", out_path,
+			       answer, c.answer);
 			rval = 1;
 		}
 	}

@@ -16,6 +16,12 @@
 namespace
 {
 
+// The nth call of syscall on a file ends as action says, in strace's words.
+struct Injection {
+	std::string syscall, action;
+	int nth;
+};
+
 struct Step {
 	const char *what;
 	const char *syscall;
@@ -23,6 +29,8 @@ struct Step {
 	int err;
 	int when; // which call of the syscall on the file fails
 	bool input_only;
+	// A later call that fails too, whose reason is not the one named.
+	Injection then = {};
 };
 
 // An input file is written in several calls, an answer file in one.
@@ -31,6 +39,13 @@ const Step steps[] = {
     {"first write", "write", "ENOSPC", ENOSPC, 1, false},
     {"later write", "write", "EIO", EIO, 3, true},
     {"close", "close", "EDQUOT", EDQUOT, 1, false},
+    {"first write, then close",
+     "write",
+     "ENOSPC",
+     ENOSPC,
+     1,
+     false,
+     {"close", "error=EIO", 1}},
 };
 
 // Why the injection cannot run here, or empty if it can.
@@ -55,23 +70,28 @@ class FaultInjection : public testing::Test
 	}
 };
 
-// strace's options that make the nth call of syscall on the case file
-// name in dir end as action does, with the trace written to log.  An open
-// is matched by the name as given, a read, write or close by the absolute
-// path of its descriptor's file.  A sanitized program's leak check cannot
-// run under a tracer.
+// strace's options that make each injection happen on the case file name
+// in dir, with the trace written to log.  An open is matched by the name
+// as given, a read, write or close by the absolute path of its
+// descriptor's file.  A sanitized program's leak check cannot run under a
+// tracer.
 std::string inject(const fs::path &dir, const std::string &name,
-		   const std::string &syscall, const std::string &action,
-		   int nth, const std::string &log = "/dev/null")
+		   const std::vector<Injection> &faults,
+		   const std::string &log = "/dev/null")
 {
 	// strace resolves a name that exists already, and says so: the
 	// absolute path alone then matches every call.
 	std::string relative =
 	    fs::exists(dir / name) ? "" : " -P \"" + name + "\"";
+	std::string trace, injections;
+	for (const Injection &f : faults) {
+		trace += (trace.empty() ? "" : ",") + f.syscall;
+		injections += " -e inject=" + f.syscall + ":" + f.action +
+			      ":when=" + std::to_string(f.nth);
+	}
 	return "ASAN_OPTIONS=detect_leaks=0 strace -o \"" + log + "\"" +
-	       relative + " -P \"" + utf8(dir / name) +
-	       "\" -e trace=" + syscall + " -e inject=" + syscall + ":" +
-	       action + ":when=" + std::to_string(nth);
+	       relative + " -P \"" + utf8(dir / name) + "\" -e trace=" + trace +
+	       injections;
 }
 
 class CaseFileFaults : public FaultInjection,
@@ -89,11 +109,12 @@ TEST_P(CaseFileFaults, EachStepFailsAloneAndIsNamed)
 		SCOPED_TRACE(name + ": " + s.what + " fails with " +
 			     s.errno_name);
 		Scratch scratch;
+		std::vector<Injection> faults = {
+		    {s.syscall, std::string("error=") + s.errno_name, s.when}};
+		if (!s.then.syscall.empty())
+			faults.push_back(s.then);
 		PinnedRun run = timed_run(
-		    scratch,
-		    {.wrapper =
-			 inject(scratch.dir(), name, s.syscall,
-				std::string("error=") + s.errno_name, s.when)});
+		    scratch, {.wrapper = inject(scratch.dir(), name, faults)});
 		expect_named_alone(scratch.dir(), run,
 				   "gen: " + name + ": " +
 				       std::strerror(s.err) + line_break,
@@ -107,9 +128,10 @@ TEST_F(FaultInjection, NothingReachesAFileAfterItsFirstError)
 {
 	Scratch scratch;
 	fs::path log = scratch.root / "writes.txt";
-	PinnedRun run = timed_run(
-	    scratch, {.wrapper = inject(scratch.dir(), ".25.in", "write",
-					"error=EIO", 3, utf8(log))});
+	PinnedRun run =
+	    timed_run(scratch, {.wrapper = inject(scratch.dir(), ".25.in",
+						  {{"write", "error=EIO", 3}},
+						  utf8(log))});
 	EXPECT_EQ(run.result.status, 1);
 	std::istringstream trace(slurp(log));
 	std::vector<std::string> writes;
@@ -128,7 +150,7 @@ TEST_F(FaultInjection, AMessageNeverLandsInACaseFile)
 	Scratch scratch;
 	PinnedRun run =
 	    timed_run(scratch, {.wrapper = inject(scratch.dir(), ".25.in",
-						  "write", "error=EIO", 3),
+						  {{"write", "error=EIO", 3}}),
 				.stderr_redirect = "2>&-"});
 	EXPECT_EQ(run.result.status, 1);
 	std::string got = slurp(scratch.dir() / ".25.in");
@@ -150,8 +172,9 @@ TEST_F(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 		Scratch scratch;
 		std::string out = case_file(k, "out");
 		PinnedRun run = timed_run(
-		    scratch, {.wrapper = inject(scratch.dir(), out, "openat",
-						"signal=KILL", 1)});
+		    scratch,
+		    {.wrapper = inject(scratch.dir(), out,
+				       {{"openat", "signal=KILL", 1}})});
 		EXPECT_NE(run.result.status, 0);
 		// The shell may say "Killed"; gen itself said nothing.
 		EXPECT_EQ(run.result.err.find("gen:"), std::string::npos)
@@ -169,22 +192,31 @@ TEST_F(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 	}
 }
 
-// gen-check meets a read error in one of its files: that file is named,
-// and the others are judged as usual.
+// gen-check meets a read error in one of its files: that file is named
+// with the error's own reason, and the others are judged as usual.
 TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 {
 	Scratch scratch;
 	PinnedRun run = timed_run(scratch);
 	ASSERT_EQ(run.result.status, 0);
-	GenResult r = run_gen(
-	    scratch.dir(),
-	    {.wrapper = inject(scratch.dir(), ".25.in", "read", "error=EIO", 1),
-	     .program = GEN_CHECK_PATH});
-	EXPECT_EQ(r.err,
-		  "gen-check: .25.in: " + std::string(std::strerror(EIO)) +
-		      "; .25.out is not judged against it\n");
-	EXPECT_EQ(r.out, "");
-	EXPECT_EQ(r.status, 1);
+	struct {
+		const char *errno_name;
+		int err;
+	} errors[] = {{"EIO", EIO}, {"ESTALE", ESTALE}};
+	for (auto &e : errors) {
+		SCOPED_TRACE(e.errno_name);
+		GenResult r = run_gen(
+		    scratch.dir(),
+		    {.wrapper = inject(
+			 scratch.dir(), ".25.in",
+			 {{"read", std::string("error=") + e.errno_name, 1}}),
+		     .program = GEN_CHECK_PATH});
+		EXPECT_EQ(r.err, "gen-check: .25.in: " +
+				     std::string(std::strerror(e.err)) +
+				     "; .25.out is not judged against it\n");
+		EXPECT_EQ(r.out, "");
+		EXPECT_EQ(r.status, 1);
+	}
 }
 
 // One test per file, so that ctest -j spreads them.

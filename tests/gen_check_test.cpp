@@ -144,6 +144,14 @@ TEST(GenCheck, NamesTheLineBreaksAndTheCasesThatAreAlike)
 		     }
 	     },
 	     other_words + "; 2 distinct: 21=23=24=25, 22=26=27=28=29=30"},
+	    {"the other in one case alone",
+	     [&](const fs::path &dir) {
+		     write_folder(dir, two_seconds);
+		     fs::path in = dir / ".25.in";
+		     write_file(in, with_break(slurp(in), other_break));
+	     },
+	     "mixed LF and CR LF; 3 distinct: 21=23=24, 22=26=27=28=29=30, "
+	     "25"},
 	    {"both, and the largest input file",
 	     [&](const fs::path &dir) {
 		     write_folder(dir, two_seconds);
@@ -175,6 +183,16 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	const std::u8string accented = u8"cas \u00e9t\u00e9 \u4e2d\u6587";
 	const std::string shown(accented.begin(), accented.end());
 	std::string long_name(5000, 'a');
+#ifndef _WIN32
+	// The longest folder name whose case files' paths Linux still opens,
+	// 4087 bytes, in parts that each fit a file name: with its '/' and
+	// ".30.out", 4095 bytes.
+	std::string longest;
+	while (longest.size() + 201 < 4087)
+		longest += std::string(200, 'd') + "/";
+	longest += std::string(4087 - longest.size(), 'e');
+	const std::string one_more = longest + "e";
+#endif
 	struct {
 		std::string args;
 		int status;
@@ -200,6 +218,10 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	    {long_name, 2, "",
 	     "gen-check: " + long_name + ": " + std::strerror(ENAMETOOLONG) +
 		 line_break},
+	    {longest, 0, "ten valid cases", ""},
+	    {one_more, 2, "",
+	     "gen-check: " + one_more + ": " + std::strerror(ENAMETOOLONG) +
+		 line_break},
 	    // A backslash is a letter of the name, and the files beside that
 	    // are not the folder's.
 	    {"'cases\\'", 0, "ten valid cases", ""},
@@ -214,6 +236,7 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	    {"\"\"", 2, "", usage},
 	    {"a b", 2, "", usage},
 	    {"-x", 2, "", usage},
+	    {"--helpx", 2, "", usage},
 	    {"--verbose .", 2, "", usage},
 	};
 	auto seed = [](int) { return time_t{1000}; };
@@ -227,6 +250,15 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 		write_file(scratch.dir() / ("cases\\" + name), "x");
 #endif
 	fs::remove(scratch.dir() / "gaps" / ".25.in");
+#ifndef _WIN32
+	// Longer than a path that Linux opens from the root: made and filled
+	// from inside the run folder.
+	ASSERT_EQ(std::system(("cd '" + scratch.dir().string() +
+			       "' && mkdir -p '" + longest + "' '" + one_more +
+			       "' && cp cases/.[23]?.* '" + longest + "'")
+				  .c_str()),
+		  0);
+#endif
 	for (auto &row : rows) {
 		SCOPED_TRACE(row.args.substr(0, 40));
 		GenResult r = run_check(scratch.dir(), row.args);
@@ -265,6 +297,16 @@ const Corruption corruptions[] = {
 	     return at(s.size(), "expected a space after value 100000, found "
 				 "the end of the file; .21.out is not judged "
 				 "against it");
+     }},
+    // The same length as .21.in, and alike up to its last byte.
+    {"a copy of the case before but for its last space", ".22.in",
+     [](std::string &s) {
+	     size_t last = s.rfind(' ', s.size() - 2) + 1;
+	     s.back() = '7';
+	     return at(last,
+		       "expected value 100000 at most 1000000000, found " +
+			   s.substr(last) +
+			   "; .22.out is not judged against it");
      }},
     {"line break at the end", ".22.in",
      [](std::string &s) {
@@ -507,14 +549,23 @@ TEST(GenCheck, OutputThatCannotBeWrittenIsTrouble)
 	Scratch scratch;
 	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
 	struct {
-		const char *redirect;
+		const char *wrapper, *redirect;
 		int reason;
-	} outputs[] = {{"> /dev/full", ENOSPC}, {">&-", EBADF}};
+	} outputs[] = {
+	    {"", "> /dev/full", ENOSPC},
+	    {"", ">&-", EBADF},
+	    // Line-buffered, printf meets the failure before the flush.  The
+	    // sanitizers' run-time must allow stdbuf's library before it.
+	    {"ASAN_OPTIONS=verify_asan_link_order=0 stdbuf -oL", "> /dev/full",
+	     ENOSPC},
+	};
 	for (auto &output : outputs)
 		for (const char *args : {"", "--help"}) {
-			SCOPED_TRACE(std::string(output.redirect) + " " + args);
+			SCOPED_TRACE(std::string(output.wrapper) + " " +
+				     output.redirect + " " + args);
 			GenResult r = run_gen(
-			    scratch.dir(), {.args = args,
+			    scratch.dir(), {.wrapper = output.wrapper,
+					    .args = args,
 					    .stdout_redirect = output.redirect,
 					    .program = GEN_CHECK_PATH});
 			EXPECT_EQ(r.err, "gen-check: standard output: " +
@@ -523,6 +574,36 @@ TEST(GenCheck, OutputThatCannotBeWrittenIsTrouble)
 					     "\n");
 			EXPECT_EQ(r.status, 2);
 		}
+}
+
+// What root may read anyway: a folder named like a case file that cannot
+// be opened, named by the open's reason, and a current folder that cannot
+// be searched, named ".".
+TEST(GenCheck, NamesWhatItMayNotRead)
+{
+	if (geteuid() == 0)
+		GTEST_SKIP() << "root reads what its rights forbid; the "
+				"unprivileged run of the suite runs this";
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	fs::path in = scratch.dir() / ".25.in";
+	fs::remove(in);
+	fs::create_directory(in);
+	fs::permissions(in, fs::perms::none);
+	GenResult r = run_check(scratch.dir());
+	fs::permissions(in, fs::perms::owner_all);
+	EXPECT_EQ(r.err,
+		  "gen-check: .25.in: " + std::string(std::strerror(EACCES)) +
+		      "; .25.out is not judged against it\n");
+	EXPECT_EQ(r.status, 1);
+
+	r = run_gen(scratch.dir(),
+		    {.wrapper = "chmod a-x . &&", .program = GEN_CHECK_PATH});
+	fs::permissions(scratch.dir(), fs::perms::owner_all);
+	EXPECT_EQ(r.err,
+		  "gen-check: .: " + std::string(std::strerror(EACCES)) + "\n");
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.status, 2);
 }
 #endif
 
