@@ -33,11 +33,9 @@ for line in "${pack_lines[@]}"; do
 done
 [ -f "$tarball" ] && [ -f "$zip" ] || fail "the README's commands did not write $tarball and $zip"
 
-export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+. tests/wine-server.sh
 scratch=$(mktemp -d)
-trap '$wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap 'stop_wine_server; rm -rf "$scratch"' EXIT
 
 # Unpacks the archive $1 into a new folder, which must then hold the one
 # folder $2 alone, and that exactly the files $3 (one per line, sorted).
@@ -114,13 +112,6 @@ for exe in gen.exe gen-check.exe; do
 	[ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || fail "$exe imports $dlls"
 	echo "$exe: imports $dlls"
 done
-# One server for both programs, as in tests/run-windows.sh.
-if [ -d "$WINEPREFIX" ]; then
-	$wineserver -k 2>/dev/null || true
-else
-	$wine wineboot -i
-fi
-$wineserver -w
-$wineserver -p
-$wine cmd /c exit
+# One server for both programs.
+start_wine_server
 check_gen "$wine" "$top/gen.exe" "$top/gen-check.exe" "CR LF"

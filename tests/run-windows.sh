@@ -12,25 +12,10 @@ cmake --preset windows
 cmake --build build-windows -j
 cmake --preset windows-ucrt
 cmake --build build-windows-ucrt -j
-export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+. tests/wine-server.sh
 scratch=$(mktemp -d "$PWD/build-windows/run José.XXXXXX")
-trap '$wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-# One server for all that follows, started outside ctest's pipes: one
-# started anew for each program slows every test and now and then fails
-# to start it.  Any server of the prefix ends first, as -p cannot make it
-# stay: the one that made a new prefix by itself, so that the prefix is
-# whole; one left from before is ended.  Making the prefix takes longer
-# than listing a test program may.
-if [ -d "$WINEPREFIX" ]; then
-	$wineserver -k 2>/dev/null || true
-else
-	$wine wineboot -i
-fi
-$wineserver -w
-$wineserver -p
-$wine cmd /c exit
+trap 'stop_wine_server; rm -rf "$scratch"' EXIT
+start_wine_server
 msvcrt=$PWD/build-windows/gen.exe
 ucrt=$PWD/build-windows-ucrt/gen.exe
 GEN_UCRT="Z:$ucrt" ctest --test-dir build-windows -j 4 --output-on-failure --no-tests=error
@@ -59,8 +44,10 @@ imports "$ucrt" | grep -qx api-ms-win-crt-stdio-l1-1-0.dll ||
 	fail "$ucrt does not link the Universal CRT"
 ! imports "$ucrt" | grep -qx msvcrt.dll || fail "$ucrt links msvcrt.dll too"
 
-linux_check=$PWD/build-windows/linux-gen-check
-c++ -std=c++20 -O2 -Icheck -Icommon -o "$linux_check" check/*.cpp
+# This host's gen-check judges what the Windows gen leaves.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j --target gen-check >/dev/null
+linux_check=$PWD/build/gen-check
 
 # Runs hold_open on the file $1 in the folder $2, until release.
 holder=$PWD/build-windows/tests/hold_open.exe
