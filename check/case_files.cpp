@@ -19,15 +19,31 @@
 #endif
 
 static const char not_regular[] = "not a regular file";
+
+// A folder or another file that is not a regular file, named by what it
+// is.
+static long long not_regular_file(bool is_folder, const char **why)
+{
+	*why = is_folder ? std::strerror(EISDIR) : not_regular;
+	return not_case_file;
+}
+
+// The C library's err: a file that is not there is proved missing; any
+// other failure kept it from being read.
+static long long open_failure(int err, const char **why)
+{
+	*why = std::strerror(err);
+	return err == ENOENT ? not_case_file : unreadable;
+}
 static const char *shown; // the folder as given
 
 // The longest case file name, ".30.out", and its terminator.
 static constexpr std::size_t name_room = sizeof ".30.out";
 
 // Each host's own: opens name of the folder for reading where it is a
-// regular file (-1, with the reason in why, where not), reads at most n
-// bytes of it, and closes it.
-static int open_regular(const char *name, const char **why);
+// regular file (not_case_file or unreadable, with the reason in why,
+// where not), reads at most n bytes of it, and closes it.
+static long long open_regular(const char *name, const char **why);
 static long long read_some(int fd, char *p, std::size_t n);
 static void close_file(int fd);
 
@@ -48,19 +64,47 @@ static void to_utf8(const wchar_t *from, char *to, std::size_t size)
 		to[0] = '\0';
 }
 
-// The C library's number for the system's error code e, for its words.
-static int errno_of(DWORD e)
+// The system's error e in words: the C library's where they mean the
+// same, so that both hosts word a missing file alike; else the system's
+// own, in English where it has them.
+static char system_words[512];
+static const char *words_of(DWORD e)
 {
 	switch (e) {
 	case ERROR_FILE_NOT_FOUND:
 	case ERROR_PATH_NOT_FOUND:
-		return ENOENT;
+		return std::strerror(ENOENT);
 	case ERROR_ACCESS_DENIED:
-		return EACCES;
+		return std::strerror(EACCES);
 	case ERROR_FILENAME_EXCED_RANGE:
-		return ENAMETOOLONG;
+		return std::strerror(ENAMETOOLONG);
 	}
-	return EINVAL;
+	wchar_t wide[256];
+	DWORD flags =
+	    FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+	DWORD n = FormatMessageW(flags, nullptr, e,
+				 MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+				 wide, 256, nullptr);
+	if (n == 0)
+		n = FormatMessageW(flags, nullptr, e, 0, wide, 256, nullptr);
+	while (n > 0 && (wide[n - 1] == L'\r' || wide[n - 1] == L'\n' ||
+			 wide[n - 1] == L' '))
+		n--;
+	wide[n] = L'\0';
+	if (n == 0)
+		std::snprintf(system_words, sizeof system_words,
+			      "system error %lu", e);
+	else
+		to_utf8(wide, system_words, sizeof system_words);
+	return system_words;
+}
+
+static long long system_failure(DWORD e, const char **why)
+{
+	*why = words_of(e);
+	return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND
+		   ? not_case_file
+		   : unreadable;
 }
 
 bool use_case_folder(const wchar_t *folder, const char **why)
@@ -87,48 +131,64 @@ bool use_case_folder(const wchar_t *folder, const char **why)
 
 	DWORD attributes = GetFileAttributesW(f);
 	if (attributes == INVALID_FILE_ATTRIBUTES) {
-		*why = std::strerror(errno_of(GetLastError()));
+		*why = words_of(GetLastError());
 		return false;
 	}
 	if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
 		*why = std::strerror(ENOTDIR);
 		return false;
 	}
+	// A folder's attributes are read even where it cannot be listed.
+	std::wmemcpy(wide_path, wide_prefix, wide_prefix_len);
+	std::wmemcpy(wide_path + wide_prefix_len, L"*", 2);
+	WIN32_FIND_DATAW entry;
+	HANDLE list = FindFirstFileW(wide_path, &entry);
+	if (list != INVALID_HANDLE_VALUE) {
+		FindClose(list);
+	} else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+		*why = words_of(GetLastError());
+		return false;
+	}
 	return true;
 }
 
-static int open_regular(const char *name, const char **why)
+// Looked at before it is opened, so that a folder is never opened; looked
+// at again once open, in case something else took its place in between.
+static long long open_regular(const char *name, const char **why)
 {
 	std::wmemcpy(wide_path, wide_prefix, wide_prefix_len);
 	std::size_t i = 0;
 	for (; name[i] != '\0'; i++)
 		wide_path[wide_prefix_len + i] = static_cast<wchar_t>(name[i]);
 	wide_path[wide_prefix_len + i] = L'\0';
+	DWORD attributes = GetFileAttributesW(wide_path);
+	if (attributes == INVALID_FILE_ATTRIBUTES)
+		return system_failure(GetLastError(), why);
+	if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+		return not_regular_file(true, why);
 	errno = 0;
 	clear_in_use();
 	int fd = _wopen(wide_path, _O_RDONLY | _O_BINARY);
 	if (fd < 0) {
-		int err = errno;
-		DWORD attributes = GetFileAttributesW(wide_path);
-		if (in_use_failure())
+		if (in_use_failure()) {
 			*why = in_use_reason;
-		else if (attributes != INVALID_FILE_ATTRIBUTES &&
-			 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-			*why = std::strerror(EISDIR);
-		else
-			*why = std::strerror(err);
-		return -1;
+			return unreadable;
+		}
+		// The system's own code, which the C library maps onto
+		// fewer.
+		return _doserrno != 0 ? system_failure(_doserrno, why)
+				      : open_failure(errno, why);
 	}
+	long long status = fd;
 	struct _stat64 st;
-	*why = nullptr;
 	if (_fstat64(fd, &st) != 0)
-		*why = std::strerror(errno);
+		status = open_failure(errno, why);
 	else if ((st.st_mode & _S_IFMT) != _S_IFREG)
-		*why = not_regular;
-	if (*why == nullptr)
-		return fd;
-	_close(fd);
-	return -1;
+		status =
+		    not_regular_file((st.st_mode & _S_IFMT) == _S_IFDIR, why);
+	if (status < 0)
+		_close(fd);
+	return status;
 }
 
 // Reads at most n bytes: _read takes an unsigned count.
@@ -173,31 +233,28 @@ bool use_case_folder(const char *folder, const char **why)
 	return true;
 }
 
-static int open_regular(const char *name, const char **why)
+// Looked at before it is opened: an open alone ends a FIFO writer's wait
+// or acts on a device.  Looked at again once open, in case something else
+// took its place in between.
+static long long open_regular(const char *name, const char **why)
 {
 	struct stat st;
-	// Not blocking: a FIFO opens at once, and fstat then names it.
 	case_path(name, path, sizeof path);
+	if (stat(path, &st) != 0)
+		return open_failure(errno, why);
+	if (!S_ISREG(st.st_mode))
+		return not_regular_file(S_ISDIR(st.st_mode), why);
 	int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-	if (fd < 0) {
-		int err = errno;
-		// A socket cannot be opened at all.
-		bool other = stat(path, &st) == 0 && !S_ISREG(st.st_mode) &&
-			     !S_ISDIR(st.st_mode);
-		*why = other ? not_regular : std::strerror(err);
-		return -1;
-	}
-	*why = nullptr;
+	if (fd < 0)
+		return open_failure(errno, why);
+	long long status = fd;
 	if (fstat(fd, &st) != 0)
-		*why = std::strerror(errno);
-	else if (S_ISDIR(st.st_mode))
-		*why = std::strerror(EISDIR);
+		status = open_failure(errno, why);
 	else if (!S_ISREG(st.st_mode))
-		*why = not_regular;
-	if (*why == nullptr)
-		return fd;
-	close(fd);
-	return -1;
+		status = not_regular_file(S_ISDIR(st.st_mode), why);
+	if (status < 0)
+		close(fd);
+	return status;
 }
 
 static long long read_some(int fd, char *p, std::size_t n)
@@ -215,22 +272,25 @@ static void close_file(int fd)
 long long read_case_file(const char *name, char *buf, std::size_t size,
 			 const char **why)
 {
-	int fd = open_regular(name, why);
-	if (fd < 0)
-		return -1;
-	std::size_t len = 0;
-	while (len < size) {
-		long long n = read_some(fd, buf + len, size - len);
+	long long opened = open_regular(name, why);
+	if (opened < 0)
+		return opened;
+	int fd = static_cast<int>(opened);
+	long long len = 0;
+	while (static_cast<std::size_t>(len) < size) {
+		long long n = read_some(fd, buf + len,
+					size - static_cast<std::size_t>(len));
 		if (n < 0) {
 			*why = std::strerror(errno);
+			len = unreadable;
 			break;
 		}
 		if (n == 0)
 			break;
-		len += static_cast<std::size_t>(n);
+		len += n;
 	}
 	close_file(fd);
-	return *why == nullptr ? static_cast<long long>(len) : -1;
+	return len;
 }
 
 const char *case_folder_shown()

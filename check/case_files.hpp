@@ -32,7 +32,15 @@ const char *case_folder_shown();
 // file's path fits in case_path_room.
 void case_path(const char *name, char *buf, std::size_t size);
 
-// Reads the regular file name of the folder into buf, of size bytes, with
-// nothing that can wait; returns its length, or -1 with the reason in why.
+// What read_case_file returns where it read nothing: a file proved not
+// to be a case file (missing, or not a regular file), or one that exists
+// and could not be read (no right to, an I/O error, held by another
+// program).
+inline constexpr long long not_case_file = -1;
+inline constexpr long long unreadable = -2;
+
+// Reads the regular file name of the folder into buf, of size bytes,
+// opening nothing else and with nothing that can wait; returns its
+// length, or one of the two above with the reason in why.
 long long read_case_file(const char *name, char *buf, std::size_t size,
 			 const char **why);

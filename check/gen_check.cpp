@@ -5,8 +5,9 @@
 // usage: gen-check [FOLDER]      default: the current folder
 //
 // Exit status 0 if all twenty files are valid; 1 if any is not, after one
-// line per faulty file on standard error; 2 on trouble: a usage error, a
-// folder that cannot be read, or output that cannot be written.
+// line per faulty file on standard error; 2 on trouble, which outweighs a
+// fault: a usage error, a folder that cannot be read, a case file that
+// exists and cannot be read, or output that cannot be written.
 
 #include <cerrno>
 #include <cstdarg>
@@ -15,6 +16,7 @@
 
 #include "case_files.hpp"
 #include "case_reader.hpp"
+#include "message.hpp"
 #include "prefix_answer.hpp"
 
 // The compiler checks the arguments of a function that takes a format
@@ -34,7 +36,8 @@ static const char help[] =
     "(default: the current folder): every byte of each input file, and\n"
     "each answer against an answer computed here.  Faults go to standard\n"
     "error, one line per file; on success one line says which cases are\n"
-    "alike.  Status 0: all valid; 1: a fault; 2: trouble (usage, a folder\n"
+    "alike.  Status 0: all valid; 1: a fault (a file missing, not a\n"
+    "regular file, or wrong); 2: trouble (usage, a folder or a case file\n"
     "that cannot be read, output that cannot be written).\n";
 
 struct Case {
@@ -56,8 +59,7 @@ static char in_path[case_path_room], out_path[case_path_room];
 // One message: both paths, a reason and the words around them.
 static char line[2 * case_path_room + 256];
 
-// One line on standard error, "gen-check: " and then format's, written
-// in one piece.
+// One line on standard error, "gen-check: " and then format's.
 static void report(const char *format, ...) PRINTF_LIKE(1, 2);
 
 static void report(const char *format, ...)
@@ -66,7 +68,7 @@ static void report(const char *format, ...)
 	va_start(args, format);
 	std::vsnprintf(line, sizeof line, format, args);
 	va_end(args);
-	std::fprintf(stderr, "gen-check: %s\n", line);
+	put_message(line);
 }
 
 // Checks input file i, unless it is identical to an earlier valid one,
@@ -118,6 +120,12 @@ static void print_groups()
 				std::printf("=%d", 21 + j);
 	}
 	std::printf("\n");
+}
+
+// Trouble, 2, outweighs a fault, 1: the folder was not wholly checked.
+static int worse(int status, int other)
+{
+	return other > status ? other : status;
 }
 
 // Standard output holds what was printed, or status becomes 2.
@@ -189,7 +197,7 @@ int main(int argc, char **argv)
 		if (!input_valid) {
 			report("%s: %s; %s is not judged against it", in_path,
 			       len < 0 ? reason : fault, out_path);
-			rval = 1;
+			rval = worse(rval, len == unreadable ? 2 : 1);
 		}
 
 		long long answer;
@@ -198,11 +206,11 @@ int main(int argc, char **argv)
 		    !read_answer_file(out_bytes, static_cast<std::size_t>(len),
 				      answer, fault, sizeof fault)) {
 			report("%s: %s", out_path, len < 0 ? reason : fault);
-			rval = 1;
+			rval = worse(rval, len == unreadable ? 2 : 1);
 		} else if (input_valid && answer != c.answer) {
 			report("%s: holds %lld, the answer is %lld", out_path,
 			       answer, c.answer);
-			rval = 1;
+			rval = worse(rval, 1);
 		}
 	}
 	if (rval != 0)

@@ -193,7 +193,8 @@ TEST_F(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 }
 
 // gen-check meets a read error in one of its files: that file is named
-// with the error's own reason, and the others are judged as usual.
+// with the error's own reason, the others are judged as usual, and the
+// status is trouble's.
 TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 {
 	Scratch scratch;
@@ -215,8 +216,33 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 				     std::string(std::strerror(e.err)) +
 				     "; .25.out is not judged against it\n");
 		EXPECT_EQ(r.out, "");
-		EXPECT_EQ(r.status, 1);
+		EXPECT_EQ(r.status, 2);
 	}
+}
+
+// A link to a device named like a case file is looked at, never opened;
+// the regular files beside it are.
+TEST_F(FaultInjection, GenCheckNeverOpensADevice)
+{
+	Scratch scratch;
+	PinnedRun run = timed_run(scratch);
+	ASSERT_EQ(run.result.status, 0);
+	fs::remove(scratch.dir() / ".23.in");
+	fs::create_symlink("/dev/zero", scratch.dir() / ".23.in");
+	fs::path log = scratch.root / "opens.txt";
+	GenResult r = run_gen(
+	    scratch.dir(),
+	    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -e trace=openat "
+			"-o \"" +
+			utf8(log) + "\"",
+	     .program = GEN_CHECK_PATH});
+	EXPECT_EQ(r.err, "gen-check: .23.in: not a regular file; .23.out is "
+			 "not judged against it\n");
+	EXPECT_EQ(r.status, 1);
+	std::string trace = slurp(log);
+	EXPECT_NE(trace.find("\".24.in\""), std::string::npos) << trace;
+	EXPECT_EQ(trace.find("\".23.in\""), std::string::npos) << trace;
+	EXPECT_EQ(trace.find("/dev/zero"), std::string::npos) << trace;
 }
 
 // One test per file, so that ctest -j spreads them.

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -12,8 +13,10 @@
 #include "gen_run.hpp"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,6 +99,28 @@ void make_socket(const fs::path &dir, const char *name)
 	int status = -1;
 	ASSERT_EQ(waitpid(pid, &status, 0), pid);
 	ASSERT_EQ(status, 0) << "no socket could be made";
+}
+
+// Whether process pid waits in an open, as /proc shows it.
+bool waits_in_open(pid_t pid)
+{
+	std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+	long long nr = -1;
+	return f >> nr && nr == SYS_openat;
+}
+
+// A child that opens the FIFO path for writing, which waits for a reader,
+// then writes "whole" and ends; once it waits in the open.
+pid_t start_fifo_writer(const fs::path &path)
+{
+	pid_t pid = fork();
+	if (pid == 0) {
+		int fd = open(path.c_str(), O_WRONLY);
+		_exit(fd >= 0 && write(fd, "whole", 5) == 5 ? 0 : 1);
+	}
+	for (int i = 0; i < 1000 && !waits_in_open(pid); i++)
+		usleep(10000);
+	return pid;
 }
 #endif
 
@@ -218,6 +243,11 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	    {long_name, 2, "",
 	     "gen-check: " + long_name + ": " + std::strerror(ENAMETOOLONG) +
 		 line_break},
+	    // A control character is shown escaped: one line per file.
+	    {"'line\nbreak'", 1, "",
+	     "gen-check: line\\x0abreak/.25.in: " +
+		 std::string(std::strerror(ENOENT)) +
+		 "; line\\x0abreak/.25.out is not judged against it\n"},
 	    {longest, 0, "ten valid cases", ""},
 	    {one_more, 2, "",
 	     "gen-check: " + one_more + ": " + std::strerror(ENAMETOOLONG) +
@@ -251,6 +281,8 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 #endif
 	fs::remove(scratch.dir() / "gaps" / ".25.in");
 #ifndef _WIN32
+	write_folder(scratch.dir() / "line\nbreak", seed);
+	fs::remove(scratch.dir() / "line\nbreak" / ".25.in");
 	// Longer than a path that Linux opens from the root: made and filled
 	// from inside the run folder.
 	ASSERT_EQ(std::system(("cd '" + scratch.dir().string() +
@@ -527,8 +559,12 @@ TEST(GenCheck, NamesWhatIsNotARegularFile)
 #ifndef _WIN32
 	fs::remove(scratch.dir() / ".23.in");
 	fs::create_symlink("/dev/zero", scratch.dir() / ".23.in");
-	fs::remove(scratch.dir() / ".27.out");
-	ASSERT_EQ(mkfifo((scratch.dir() / ".27.out").c_str(), 0600), 0);
+	fs::path fifo = scratch.dir() / ".27.out";
+	fs::remove(fifo);
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	// A writer that waits for a reader is left waiting.
+	pid_t writer = start_fifo_writer(fifo);
+	ASSERT_TRUE(waits_in_open(writer)) << "the writer never waited";
 	fs::remove(scratch.dir() / ".29.out");
 	make_socket(scratch.dir(), ".29.out");
 	want = "gen-check: .23.in: not a regular file; .23.out is not judged "
@@ -540,6 +576,18 @@ TEST(GenCheck, NamesWhatIsNotARegularFile)
 	GenResult r = run_gen(scratch.dir(), o);
 	EXPECT_EQ(r.err, want);
 	EXPECT_EQ(r.status, 1);
+#ifndef _WIN32
+	EXPECT_TRUE(waits_in_open(writer)) << "the writer no longer waits";
+	// Its data arrive whole at the reader that comes next.
+	int fd = open(fifo.c_str(), O_RDONLY);
+	char got[16] = "";
+	EXPECT_EQ(read(fd, got, sizeof got), 5);
+	close(fd);
+	EXPECT_STREQ(got, "whole");
+	int status = -1;
+	EXPECT_EQ(waitpid(writer, &status, 0), writer);
+	EXPECT_EQ(status, 0);
+#endif
 }
 
 #ifndef _WIN32
@@ -576,9 +624,52 @@ TEST(GenCheck, OutputThatCannotBeWrittenIsTrouble)
 		}
 }
 
-// What root may read anyway: a folder named like a case file that cannot
-// be opened, named by the open's reason, and a current folder that cannot
-// be searched, named ".".
+// A closed pipe ends gen-check by SIGPIPE, as it ends other tools, without
+// a word; with SIGPIPE ignored, the write fails and that is trouble.
+TEST(GenCheck, AClosedPipeEndsItAsOtherTools)
+{
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	for (bool ignored : {false, true}) {
+		SCOPED_TRACE(ignored ? "SIGPIPE ignored"
+				     : "SIGPIPE by default");
+		fs::path err = scratch.root / "stderr.txt";
+		int fds[2];
+		ASSERT_EQ(pipe(fds), 0);
+		close(fds[0]);
+		pid_t pid = fork();
+		if (pid == 0) {
+			signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
+			int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+				      0600);
+			if (chdir(scratch.dir().c_str()) != 0 || fd < 0 ||
+			    dup2(fds[1], 1) < 0 || dup2(fd, 2) < 0)
+				_exit(126);
+			execl(GEN_CHECK_PATH, GEN_CHECK_PATH,
+			      static_cast<char *>(nullptr));
+			_exit(127);
+		}
+		close(fds[1]);
+		int status = -1;
+		ASSERT_EQ(waitpid(pid, &status, 0), pid);
+		if (ignored) {
+			ASSERT_TRUE(WIFEXITED(status)) << status;
+			EXPECT_EQ(WEXITSTATUS(status), 2);
+			EXPECT_EQ(slurp(err),
+				  "gen-check: standard output: " +
+				      std::string(std::strerror(EPIPE)) + "\n");
+		} else {
+			ASSERT_TRUE(WIFSIGNALED(status)) << status;
+			EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+			EXPECT_EQ(slurp(err), "");
+		}
+	}
+}
+
+// What root may read anyway.  A file that cannot be read is trouble, and
+// outweighs faults beside it: a folder named like a case file, named as a
+// folder whatever its rights, and a missing file.  A current folder that
+// cannot be searched is named ".".
 TEST(GenCheck, NamesWhatItMayNotRead)
 {
 	if (geteuid() == 0)
@@ -586,16 +677,21 @@ TEST(GenCheck, NamesWhatItMayNotRead)
 				"unprivileged run of the suite runs this";
 	Scratch scratch;
 	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	fs::permissions(scratch.dir() / ".21.out", fs::perms::none);
 	fs::path in = scratch.dir() / ".25.in";
 	fs::remove(in);
 	fs::create_directory(in);
 	fs::permissions(in, fs::perms::none);
+	fs::remove(scratch.dir() / ".26.in");
 	GenResult r = run_check(scratch.dir());
 	fs::permissions(in, fs::perms::owner_all);
-	EXPECT_EQ(r.err,
-		  "gen-check: .25.in: " + std::string(std::strerror(EACCES)) +
-		      "; .25.out is not judged against it\n");
-	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(
+	    r.err,
+	    "gen-check: .21.out: " + std::string(std::strerror(EACCES)) +
+		"\ngen-check: .25.in: " + std::strerror(EISDIR) +
+		"; .25.out is not judged against it\ngen-check: .26.in: " +
+		std::strerror(ENOENT) + "; .26.out is not judged against it\n");
+	EXPECT_EQ(r.status, 2);
 
 	r = run_gen(scratch.dir(),
 		    {.wrapper = "chmod a-x . &&", .program = GEN_CHECK_PATH});
