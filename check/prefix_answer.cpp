@@ -16,8 +16,9 @@ long long answer_by_prefix_sums(const long long *v, long long n, long long m)
 		// is at least target.  target only grows with end, so that
 		// start never moves back: the search gallops forward from the
 		// last one, then halves.  In bench/run.sh gen-check then took
-		// 0.4 and 0.7 times gen's CPU time on its slowest shapes,
-		// against 1.8 to 1.9 and 2.3 to 2.5 galloping back from end.
+		// about 0.45 and 0.9 times gen's CPU time on its slowest
+		// shapes, against 1.7 to 1.9 and 2.3 to 2.5 galloping back
+		// from end.
 		long long target = prefix[end] - m;
 		// prefix[lo] < target, or lo is before the first prefix.
 		long long lo = hi - 1, step = 1;

@@ -15,8 +15,10 @@ static int file_errno;	   // its first error; 0 while none
 static bool file_in_use;   // its open met a file another program holds
 
 // Numbers are formatted here and reach the stream in blocks: one fwrite
-// per block costs far less than one formatted call per number.  128 KiB
-// measured best: smaller means more write calls, larger only costs memory.
+// per block costs far less than one formatted call per number (bench/run.sh
+// prints gen against the printf baseline).  In bench/run.sh, gen's median
+// CPU time with 128 KiB was 0.87 times what it was with 16 KiB (39 ms
+// against 45); 1 MiB saved about 1 ms more and added 0.7 MiB to its peak.
 static char block[1 << 17];
 static std::size_t block_len;
 

@@ -23,8 +23,8 @@ static char *put_head(char *p, std::uint32_t x)
 	return p + len;
 }
 
-// Four digits per table look-up: gen measured 1.6 to 1.7 times the random_r
-// floor of bench/run.sh, against 1.9 to 2.0 with std::to_chars.
+// Four digits per table look-up: in bench/run.sh, gen's median CPU time
+// was 0.73 times what it was with std::to_chars (39 ms against 54).
 char *write_decimal(char *p, std::uint32_t v)
 {
 	if (v >= 100000000) {
