@@ -18,8 +18,8 @@ static char shown[4 * 2 * 4096 + 1024];
 
 void put_message(const char *text)
 {
-	std::size_t n = 0;
-	for (const char *p = text; *p != '\0' && n + 5 < sizeof shown; p++) {
+	std::size_t n = std::strlen(std::strcpy(shown, "gen-check: "));
+	for (const char *p = text; *p != '\0' && n + 7 < sizeof shown; p++) {
 		unsigned char c = static_cast<unsigned char>(*p);
 		if (c < 0x20 || c == 0x7f)
 			n += static_cast<std::size_t>(std::snprintf(
@@ -27,26 +27,25 @@ void put_message(const char *text)
 		else
 			shown[n++] = *p;
 	}
-	shown[n] = '\0';
 #ifdef _WIN32
+	// One write for the whole line: the console shows it as one.
 	HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
 	DWORD mode;
 	if (GetConsoleMode(console, &mode)) {
+		std::memcpy(shown + n, "\r\n", 3);
 		int units = MultiByteToWideChar(
 		    CP_UTF8, 0, shown, -1, wide,
 		    static_cast<int>(sizeof wide / sizeof wide[0]));
-		if (units > 0) {
-			DWORD written;
+		DWORD written;
+		if (units > 1) {
 			std::fflush(stderr);
-			WriteConsoleW(console, L"gen-check: ", 11, &written,
-				      nullptr);
 			WriteConsoleW(console, wide,
 				      static_cast<DWORD>(units - 1), &written,
 				      nullptr);
-			WriteConsoleW(console, L"\r\n", 2, &written, nullptr);
 			return;
 		}
 	}
 #endif
-	std::fprintf(stderr, "gen-check: %s\n", shown);
+	std::memcpy(shown + n, "\n", 2);
+	std::fputs(shown, stderr);
 }

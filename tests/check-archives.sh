@@ -114,4 +114,4 @@ for exe in gen.exe gen-check.exe; do
 done
 # One server for both programs.
 start_wine_server
-check_gen "$wine" "$top/gen.exe" "$top/gen-check.exe" "CR LF"
+check_gen wine_run "$top/gen.exe" "$top/gen-check.exe" "CR LF"

@@ -1,17 +1,19 @@
 # Sourced by .ci/run and tests/check-archives.sh, which set $scratch.
 #
-# check_gen RUNNER GEN [GEN_CHECK BREAKS]: runs GEN (under RUNNER, such as
-# Wine, where that is not empty) in a new folder: status 0, nothing on the
+# check_gen RUNNER GEN [GEN_CHECK BREAKS]: runs GEN (under RUNNER, Wine's
+# wine_run, where that is not empty) in a new folder: status 0, nothing on the
 # console, and the twenty files alone.  Then, where given, GEN_CHECK run in
 # that folder must accept them, with line breaks BREAKS.
 check_gen() {
 	local dir status=0 said
 	dir=$(mktemp -d "$scratch/run.XXXXXX")
 	(cd "$dir" && $1 "$2" >"$dir.console" 2>&1) || status=$?
-	# cmd's "not found", or Wine's own failure to start it.
-	if [ "$status" = 9009 ] || grep -q 'wine client error' "$dir.console"; then
-		echo "$2: the program did not start: $(cat "$dir.console")" >&2
-		return 1
+	if [ -n "$1" ]; then
+		said=$(wine_trouble "$status" "$dir.console")
+		if [ -n "$said" ]; then
+			echo "$2: $said" >&2
+			return 1
+		fi
 	fi
 	if [ "$status" != 0 ] || [ -s "$dir.console" ]; then
 		echo "$2: status $status, printed '$(cat "$dir.console")'" >&2

@@ -29,11 +29,21 @@ fail() {
 # and standard error beside it and the status in $status.
 run_in() {
 	status=0
-	(cd "$2" && $wine "$1" >"$2.out" 2>"$2.err") || status=$?
-	if [ "$status" = 9009 ] || grep -q 'wine client error' "$2.err"; then
-		fail "${1#$PWD/}: the program did not start: $(cat "$2.err")"
-	fi
+	(cd "$2" && wine_run "$1" >"$2.out" 2>"$2.err") || status=$?
+	local trouble
+	trouble=$(wine_trouble "$status" "$2.err")
+	[ -z "$trouble" ] || fail "${1#$PWD/}: $trouble"
 }
+
+# What tells a program that did not start, tried on one that does not
+# exist, directly and through cmd.
+for how in "" "cmd /c"; do
+	status=0
+	(cd "$scratch" && wine_run $how "$scratch/no such.exe" >"$scratch/none.out" 2>"$scratch/none.err") || status=$?
+	[[ $(wine_trouble "$status" "$scratch/none.err") == "did not start: "* ]] ||
+		fail "a missing program${how:+ through $how} is not told from its run: status $status, said '$(cat "$scratch/none.err")'"
+	echo "a missing program${how:+ through $how}: status $status, told as not started"
+done
 
 # Which runtime each links, by the DLLs it imports.
 imports() {
@@ -53,7 +63,7 @@ linux_check=$PWD/build/gen-check
 holder=$PWD/build-windows/tests/hold_open.exe
 hold() {
 	rm -f "$2/$1.held" "$2/$1.release"
-	(cd "$2" && $wine "$holder" "$1") &
+	(cd "$2" && wine_run "$holder" "$1") &
 	holder_pid=$!
 	for _ in $(seq 600); do
 		[ -e "$2/$1.held" ] && return 0
@@ -101,17 +111,58 @@ mkdir "$cases"
 run_in "$msvcrt" "$cases"
 for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-check.exe"; do
 	for folder in "cas été 中文" "\\\\?\\Z:${cases//\//\\}"; do
-		said=$(cd "$scratch" && $wine "$check" "$folder") ||
+		said=$(cd "$scratch" && wine_run "$check" "$folder") ||
 			fail "${check#$PWD/} $folder: status $?"
 		[[ $said == "ten valid cases, line breaks CR LF; "* ]] ||
 			fail "${check#$PWD/} $folder: said '$said'"
 		echo "${check#$PWD/} $folder: $said"
 	done
 	hold .25.in "$cases"
-	said=$(cd "$cases" && $wine "$check" 2>&1) && status=0 || status=$?
+	said=$(cd "$cases" && wine_run "$check" 2>&1) && status=0 || status=$?
 	release .25.in "$cases"
-	[ "$status" = 1 ] &&
+	[ "$status" = 2 ] &&
 		[ "$said" = "gen-check: .25.in: in use by another program; .25.out is not judged against it"$'\r' ] ||
 		fail "${check#$PWD/} with .25.in held open: status $status, said '$said'"
-	echo "${check#$PWD/} with .25.in held open: status 1, '${said%$'\r'}'"
+	echo "${check#$PWD/} with .25.in held open: status 2, '${said%$'\r'}'"
 done
+
+# On a console, where Wine shows what a program writes in this host's
+# UTF-8, messages name a Cyrillic and a CJK folder whole; into a pipe,
+# they are UTF-8 bytes.  The console is wide enough for a message.
+names="Кириллица 中文"
+mkdir "$scratch/$names"
+cp "$cases"/.??.* "$scratch/$names"
+rm "$scratch/$names/.25.in"
+want="gen-check: $names\\.25.in: No such file or directory; $names\\.25.out is not judged against it"
+for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-check.exe"; do
+	said=$(cd "$scratch" && LANG=C.UTF-8 script -qec "stty cols 500; timeout $wine_seconds $wine '$check' '$names'" /dev/null | tr -d '\r') && status=0 || status=$?
+	[ "$status" = 1 ] && [[ $said == *"$want"* ]] ||
+		fail "${check#$PWD/} on a console: status $status, said '$said'"
+	said=$(cd "$scratch" && wine_run "$check" "$names" 2>&1 | tr -d '\r') || true
+	[ "$said" = "$want" ] || fail "${check#$PWD/} into a pipe: said '$said'"
+	echo "${check#$PWD/}: '$names' whole on a console and into a pipe"
+done
+
+# A folder that can be entered and not listed is trouble, named once.
+# Root may list any folder: an unprivileged user runs it, in a Wine prefix
+# of its own.
+user=$(mktemp -d)
+trap 'stop_wine_server; rm -rf "$scratch" "$user"' EXIT
+mkdir "$user/locked"
+cp "$cases"/.??.* "$user/locked"
+cp "$PWD/build-windows/gen-check.exe" "$user"
+chown -R 65534:65534 "$user"
+chmod 100 "$user/locked"
+as_user() {
+	(cd "$user" && setpriv --reuid=65534 --regid=65534 --clear-groups \
+		env HOME="$user" WINEPREFIX="$user/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" \
+		timeout -k 10 "$wine_seconds" "$wine" "$@")
+}
+as_user wineboot -i >"$user/wineboot.log" 2>&1 || true
+[ -d "$user/prefix/drive_c" ] || fail "no Wine prefix for uid 65534: $(cat "$user/wineboot.log")"
+said=$(as_user "Z:$user/gen-check.exe" locked 2>&1) && status=0 || status=$?
+[ "$status" = 2 ] && [ "$said" = "gen-check: locked: Permission denied"$'\r' ] ||
+	fail "gen-check.exe on a folder it cannot list: status $status, said '$said'"
+echo "gen-check.exe on a folder it cannot list: status 2, '${said%$'\r'}'"
+timeout "$wine_seconds" env WINEPREFIX="$user/prefix" setpriv --reuid=65534 --regid=65534 --clear-groups $wineserver -k 2>/dev/null || true
+chmod 700 "$user/locked"

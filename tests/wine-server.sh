@@ -1,6 +1,6 @@
 # Sourced by tests/run-windows.sh and tests/check-archives.sh, in the
-# source folder: the Wine prefix of the cross build, and one server kept up
-# for all that follows.
+# source folder: the Wine prefix of the cross build, one server kept up
+# for all that follows, and Wine runs that cannot hang unnamed.
 #
 # A server started anew for each program slows every test and now and
 # then fails to start it; one started inside ctest's pipes keeps them
@@ -11,18 +11,40 @@
 export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
+# Some ten times the longest that one Wine call takes here (the prefix's
+# making, about 15 s).
+wine_seconds=300
+
+# Runs Wine with its arguments, ended when it takes longer than
+# wine_seconds (status 124).
+wine_run() {
+	timeout -k 10 "$wine_seconds" "$wine" "$@"
+}
 
 start_wine_server() {
 	if [ -d "$WINEPREFIX" ]; then
-		$wineserver -k 2>/dev/null || true
+		timeout "$wine_seconds" $wineserver -k 2>/dev/null || true
 	else
-		$wine wineboot -i
+		wine_run wineboot -i
 	fi
-	$wineserver -w
+	timeout "$wine_seconds" $wineserver -w
 	$wineserver -p
-	$wine cmd /c exit
+	wine_run cmd /c exit
 }
 
 stop_wine_server() {
-	$wineserver -k 2>/dev/null || true
+	timeout "$wine_seconds" $wineserver -k 2>/dev/null || true
+}
+
+# Why a Wine run that ended with status $1 and said what the file $2 holds
+# is no result of its program's, or nothing: it did not start (an exe
+# that cannot be found or loaded; a command that cmd does not know, whose
+# 9009 arrives as 49), or it did not end in time.
+wine_trouble() {
+	if [ "$1" = 124 ] || [ "$1" = 137 ]; then
+		echo "did not end within $wine_seconds s"
+	elif [ "$1" = 49 ] || [ "$1" = 53 ] ||
+		grep -qE "wine client error|wine: failed to open|ShellExecuteEx failed|is not recognized|Can't recognize" "$2"; then
+		echo "did not start: $(tr -d '\r' <"$2")"
+	fi
 }
