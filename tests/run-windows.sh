@@ -14,7 +14,11 @@ cmake --preset windows-ucrt
 cmake --build build-windows-ucrt -j
 . tests/wine-server.sh
 scratch=$(mktemp -d "$PWD/build-windows/run José.XXXXXX")
-trap 'stop_wine_server; rm -rf "$scratch"' EXIT
+# A folder of plain ASCII for cmd, which writes names in its own code page,
+# and one that an unprivileged user may enter.
+src=$(mktemp -d "$PWD/build-windows/paste.XXXXXX")
+user=$(mktemp -d)
+trap 'stop_wine_server; rm -rf "$scratch" "$src" "$user"' EXIT
 start_wine_server
 msvcrt=$PWD/build-windows/gen.exe
 ucrt=$PWD/build-windows-ucrt/gen.exe
@@ -143,11 +147,31 @@ for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-che
 	echo "${check#$PWD/}: '$names' whole on a console and into a pipe"
 done
 
+# The README's two cmd lines, each pasted twice into one cmd in a source
+# folder, which reads them as typed: with stand-ins for cmake and the
+# gen.exe that it would build, each paste ends with status 0, twenty files
+# in cases, and cmd in the source folder.
+mkdir -p "$src/build/Release"
+printf '@exit /b 0\r\n' >"$src/cmake.cmd"
+cp "$msvcrt" "$src/build/gen.exe"
+cp "$msvcrt" "$src/build/Release/gen.exe"
+mapfile -t cmd_lines < <(grep '^    cmake .* && cmd /c "cd cases && ' README.md | sed 's/^    //')
+[ "${#cmd_lines[@]}" = 2 ] || fail "the README has ${#cmd_lines[@]} cmd lines, not 2"
+for line in "${cmd_lines[@]}"; do
+	rm -rf "$src/cases"
+	printf '%s\r\necho status %%errorlevel%% in %%cd%%\r\n' "$line" "$line" >"$src/paste.txt"
+	printf 'exit\r\n' >>"$src/paste.txt"
+	said=$(cd "$src" && wine_run cmd <"$src/paste.txt" 2>&1 | tr -d '\r') || true
+	want="status 0 in Z:${src//\//\\}"
+	[ "$(grep -o 'status [0-9]* in .*' <<<"$said")" = "$want"$'\n'"$want" ] &&
+		[ "$(ls -A "$src/cases" | wc -l)" = 20 ] ||
+		fail "'$line' pasted twice: said '$said', cases holds $(ls -A "$src/cases" | wc -l) files"
+	echo "pasted twice into cmd, each time status 0 and back in the source folder: $line"
+done
+
 # A folder that can be entered and not listed is trouble, named once.
 # Root may list any folder: an unprivileged user runs it, in a Wine prefix
 # of its own.
-user=$(mktemp -d)
-trap 'stop_wine_server; rm -rf "$scratch" "$user"' EXIT
 mkdir "$user/locked"
 cp "$cases"/.??.* "$user/locked"
 cp "$PWD/build-windows/gen-check.exe" "$user"
