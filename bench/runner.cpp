@@ -224,14 +224,18 @@ int main(int argc, char **argv)
 	double check_share = 1 / median(programs[checker].gen_ratio);
 	printf("gen-check on gen's folder: %.3f times gen's CPU time\n",
 	       check_share);
+	// The floor does little but write files, so that gen's ratio to it
+	// moves with what a write costs on the host: a figure, not a goal.
+	printf("figure: gen / random_r floor: %.3f\n",
+	       median(programs[1].gen_ratio));
 	// The goals, said and not enforced: a busy machine moves the figures.
+	// Each is some 20% above the most that eight runs here measured.
 	auto goal = [](const char *what, double got, double most) {
 		printf("goal: %s at most %.2f: %.3f, %s\n", what, most, got,
 		       got <= most ? "met" : "missed");
 	};
-	goal("gen / random_r floor", median(programs[1].gen_ratio), 1.65);
-	goal("gen / printf baseline", median(programs[3].gen_ratio), 0.30);
-	goal("gen's peak RSS in MiB", median(programs[0].peak_mib), 2.5);
+	goal("gen / printf baseline", median(programs[3].gen_ratio), 0.35);
+	goal("gen's peak RSS in MiB", median(programs[0].peak_mib), 3.0);
 	goal("gen-check / gen", check_share, 1.0);
 	goal("gen-check on all zeros / gen", 1 / median(programs[5].gen_ratio),
 	     2.0);
