@@ -577,7 +577,12 @@ TEST(GenCheck, NamesWhatIsNotARegularFile)
 	EXPECT_EQ(r.err, want);
 	EXPECT_EQ(r.status, 1);
 #ifndef _WIN32
-	EXPECT_TRUE(waits_in_open(writer)) << "the writer no longer waits";
+	if (!waits_in_open(writer)) {
+		ADD_FAILURE() << "the writer no longer waits";
+		kill(writer, SIGKILL);
+		waitpid(writer, nullptr, 0);
+		return;
+	}
 	// Its data arrive whole at the reader that comes next.
 	int fd = open(fifo.c_str(), O_RDONLY);
 	char got[16] = "";
