@@ -4,8 +4,9 @@
 // usage: runner GEN FLOOR BASELINE GEN-CHECK [ROUNDS]
 //
 // Runs gen, the floor with each of its draws and the baseline in turn, each
-// in a fresh empty folder, after a warm-up, then gen-check in gen's folder
-// and in two folders of the shapes slowest for it, and prints each one's
+// in a fresh empty folder, after a warm-up, then gen-check in gen's folder,
+// in two folders of the shapes slowest for its search and in ten distinct
+// cases of the largest kind, and prints each one's
 // median CPU time (user + sys), the median of gen's per-round ratio to it,
 // and the median of its peak resident memory, then how each goal fares.
 // The programs' own output is dropped, so that the table stands alone.
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,34 @@ static void write_shape(const fs::path &dir, int value)
 	}
 }
 
+// Ten distinct valid cases in dir, as long as a setter's collected cases
+// can be: half the values 1000000000, the others and M drawn from 0 to
+// 1000000000, each case from a seed of its own.  Their answers by a window
+// scan of the bench's own.
+static void write_distinct(const fs::path &dir)
+{
+	fs::create_directories(dir);
+	std::vector<long long> v(100000);
+	for (int k = 21; k <= 30; k++) {
+		std::mt19937_64 rng(k);
+		std::uniform_int_distribution<long long> any(0, 1000000000);
+		long long m = any(rng);
+		std::string in = "100000 " + std::to_string(m) + "\n";
+		for (auto &x : v) {
+			x = rng() % 2 ? 1000000000 : any(rng);
+			in += std::to_string(x) + " ";
+		}
+		long long best = 0, sum = 0;
+		for (size_t lo = 0, hi = 0; hi < v.size(); hi++) {
+			for (sum += v[hi]; sum > m; lo++)
+				sum -= v[lo];
+			best = std::max(best, sum);
+		}
+		std::ofstream(dir / ("." + std::to_string(k) + ".in")) << in;
+		std::ofstream(dir / ("." + std::to_string(k) + ".out")) << best;
+	}
+}
+
 static double median(std::vector<double> v)
 {
 	std::sort(v.begin(), v.end());
@@ -175,9 +205,11 @@ int main(int argc, char **argv)
 
 	// The shapes that make gen-check's search longest: all values 0 under
 	// a large M, and windows of 50,000 values within M.
-	fs::path zeros = root / "zeros", wide = root / "wide";
+	fs::path zeros = root / "zeros", wide = root / "wide",
+		 distinct = root / "distinct";
 	write_shape(zeros, 0);
 	write_shape(wide, 20000);
+	write_distinct(distinct);
 
 	struct Program {
 		const char *name;
@@ -192,6 +224,7 @@ int main(int argc, char **argv)
 	    {"gen-check", {check}, {}}, // in gen's folder of the round
 	    {"check zeros", {check}, zeros},
 	    {"check wide", {check}, wide},
+	    {"check distinct", {check}, distinct},
 	};
 	const int checker = 4;
 	for (int i = 0; i < rounds; i++) {
@@ -236,7 +269,9 @@ int main(int argc, char **argv)
 	};
 	goal("gen / printf baseline", median(programs[3].gen_ratio), 0.35);
 	goal("gen's peak RSS in MiB", median(programs[0].peak_mib), 3.0);
-	goal("gen-check / gen", check_share, 1.0);
+	goal("gen-check / gen", check_share, 0.5);
+	goal("gen-check on ten distinct cases / gen",
+	     1 / median(programs[7].gen_ratio), 0.6);
 	goal("gen-check on all zeros / gen", 1 / median(programs[5].gen_ratio),
 	     2.0);
 	goal("gen-check on wide windows / gen",

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+// The bytes being read and where its fault goes.  The hot loop keeps its
+// position in a local pointer instead.
 struct Reader {
 	const char *bytes;
-	std::size_t len, pos;
+	std::size_t len;
 	char *why;
 	std::size_t why_size;
 };
@@ -49,7 +51,8 @@ static void describe(char *buf, std::size_t size, const char *what, long long i)
 }
 
 // Puts "byte POS: expected WHAT I, found ..." into r.why.
-static bool fault(Reader &r, std::size_t pos, const char *what, long long i = 0)
+static bool fault(const Reader &r, std::size_t pos, const char *what,
+		  long long i = 0)
 {
 	char expected[64], buf[32];
 	describe(expected, sizeof expected, what, i);
@@ -58,19 +61,21 @@ static bool fault(Reader &r, std::size_t pos, const char *what, long long i = 0)
 	return false;
 }
 
-static bool is_digit(const Reader &r, std::size_t pos)
+static bool is_digit(char c)
 {
-	return pos < r.len &&
-	       static_cast<unsigned char>(r.bytes[pos] - '0') <= 9;
+	return static_cast<unsigned char>(c - '0') <= 9;
 }
 
 // Puts "byte START: expected WHAT I PROBLEM, found DIGITS" into r.why for
-// the digits at start..end.
-static bool number_fault(Reader &r, std::size_t start, std::size_t end,
+// the digits from start on.
+static bool number_fault(const Reader &r, std::size_t start,
 			 const char *problem, const char *what, long long i)
 {
 	char expected[32];
 	describe(expected, sizeof expected, what, i);
+	std::size_t end = start;
+	while (is_digit(r.bytes[end]))
+		end++;
 	std::size_t digits = end - start;
 	int shown = digits > 12 ? 12 : static_cast<int>(digits);
 	std::snprintf(r.why, r.why_size,
@@ -80,89 +85,101 @@ static bool number_fault(Reader &r, std::size_t start, std::size_t end,
 	return false;
 }
 
-// The end of the run of digits at pos.
-static std::size_t digits_end(const Reader &r, std::size_t pos)
+// The plain decimal number in 0..case_value_max at p, scanned and
+// converted in one pass: the byte after it, with its value in v; or null.
+// Stops at the NUL after the bytes, which is no digit.
+static const char *scan_number(const char *p, long long &v)
 {
-	while (is_digit(r, pos))
-		pos++;
-	return pos;
+	const char *start = p;
+	unsigned d = static_cast<unsigned char>(*p) - 48u;
+	if (d > 9 || (d == 0 && is_digit(p[1])))
+		return nullptr;
+	// Unsigned, so that a long run of digits wraps harmlessly: more than
+	// ten are out of range whatever they wrap to.
+	unsigned long long x = d;
+	while ((d = static_cast<unsigned char>(*++p) - 48u) <= 9)
+		x = x * 10 + d;
+	if (p - start > 10 || x > case_value_max)
+		return nullptr;
+	v = static_cast<long long>(x);
+	return p;
 }
 
-// Reads at r.pos the plain decimal number in 0..case_value_max that what
-// and i name, and moves past it.
-static bool read_number(Reader &r, long long &v, const char *what,
-			long long i = 0)
+// Puts why scan_number refused what is at p, which what and i name, into
+// r.why.
+static bool scan_fault(const Reader &r, const char *p, const char *what,
+		       long long i = 0)
 {
-	std::size_t start = r.pos, end = digits_end(r, start);
-	if (end == start)
-		return fault(r, start, what, i);
-	if (end - start > 1 && r.bytes[start] == '0')
-		return number_fault(r, start, end, "without a leading zero",
-				    what, i);
-	// Eleven digits are out of range already, and are not converted,
-	// so that no length can overflow.
-	if (end - start > 10)
-		return number_fault(r, start, end, "at most 1000000000", what,
-				    i);
-	v = 0;
-	for (std::size_t p = start; p < end; p++)
-		v = v * 10 + (r.bytes[p] - '0');
-	if (v > case_value_max)
-		return number_fault(r, start, end, "at most 1000000000", what,
-				    i);
-	r.pos = end;
-	return true;
+	std::size_t at = static_cast<std::size_t>(p - r.bytes);
+	if (!is_digit(*p))
+		return fault(r, at, what, i);
+	if (*p == '0')
+		return number_fault(r, at, "without a leading zero", what, i);
+	return number_fault(r, at, "at most 1000000000", what, i);
 }
 
-// Moves past the byte c at r.pos, which what and i describe.
-static bool expect_byte(Reader &r, char c, const char *what, long long i = 0)
+// The byte c at p, which what and i describe: the byte after it, or null
+// with the fault in r.why.
+static const char *expect_byte(const Reader &r, const char *p, char c,
+			       const char *what, long long i = 0)
 {
-	if (r.pos >= r.len || r.bytes[r.pos] != c)
-		return fault(r, r.pos, what, i);
-	r.pos++;
-	return true;
+	if (*p == c)
+		return p + 1;
+	fault(r, static_cast<std::size_t>(p - r.bytes), what, i);
+	return nullptr;
 }
 
 bool read_input_file(const char *bytes, std::size_t len, InputCase &c,
 		     char *why, std::size_t why_size)
 {
-	Reader r = {bytes, len, 0, why, why_size};
+	const Reader r = {bytes, len, why, why_size};
+	const char *end = bytes + len;
 	// N is one number only, whatever its length.
 	static_assert(case_n == 100000);
-	r.pos = digits_end(r, 0);
-	if (r.pos == 0)
+	const char *p = bytes;
+	while (is_digit(*p))
+		p++;
+	if (p == bytes)
 		return fault(r, 0, "N");
-	if (r.pos != 6 || std::memcmp(bytes, "100000", 6) != 0)
-		return number_fault(r, 0, r.pos, "= 100000", "N", 0);
-	if (!expect_byte(r, ' ', "a space after N") ||
-	    !read_number(r, c.m, "M"))
+	if (p - bytes != 6 || std::memcmp(bytes, "100000", 6) != 0)
+		return number_fault(r, 0, "= 100000", "N", 0);
+	if ((p = expect_byte(r, p, ' ', "a space after N")) == nullptr)
 		return false;
-	c.crlf = r.pos < len && bytes[r.pos] == '\r';
-	if (c.crlf) {
-		r.pos++;
-		if (!expect_byte(r, '\n',
-				 "a line break after the carriage return"))
-			return false;
-	} else if (!expect_byte(r, '\n', "a line break after M")) {
+	const char *m = p;
+	if ((p = scan_number(m, c.m)) == nullptr)
+		return scan_fault(r, m, "M");
+	c.crlf = *p == '\r';
+	if (c.crlf)
+		p = expect_byte(r, p + 1, '\n',
+				"a line break after the carriage return");
+	else
+		p = expect_byte(r, p, '\n', "a line break after M");
+	if (p == nullptr)
 		return false;
+	for (long long i = 0; i < case_n; i++) {
+		const char *value = p;
+		if ((p = scan_number(value, c.values[i])) == nullptr)
+			return scan_fault(r, value, "value", i + 1);
+		if (*p != ' ')
+			return fault(r, static_cast<std::size_t>(p - bytes),
+				     "a space after value", i + 1);
+		p++;
 	}
-	for (long long i = 0; i < case_n; i++)
-		if (!read_number(r, c.values[i], "value", i + 1) ||
-		    !expect_byte(r, ' ', "a space after value", i + 1))
-			return false;
-	if (r.pos != len)
-		return fault(r, r.pos, "the end of the file after value",
-			     case_n);
+	if (p != end)
+		return fault(r, static_cast<std::size_t>(p - bytes),
+			     "the end of the file after value", case_n);
 	return true;
 }
 
 bool read_answer_file(const char *bytes, std::size_t len, long long &answer,
 		      char *why, std::size_t why_size)
 {
-	Reader r = {bytes, len, 0, why, why_size};
-	if (!read_number(r, answer, "the answer"))
-		return false;
-	if (r.pos != len)
-		return fault(r, r.pos, "the end of the file after the answer");
+	const Reader r = {bytes, len, why, why_size};
+	const char *p = scan_number(bytes, answer);
+	if (p == nullptr)
+		return scan_fault(r, bytes, "the answer");
+	if (p != bytes + len)
+		return fault(r, static_cast<std::size_t>(p - bytes),
+			     "the end of the file after the answer");
 	return true;
 }

@@ -21,6 +21,8 @@ struct InputCase {
 // nothing after the last space; every number plain decimal in
 // 0..case_value_max.  Fills c and returns true; or puts the first fault,
 // as "byte 7: expected ..., found ...", into why and returns false.
+// bytes[len] must be a NUL, as std::string keeps one: it ends every scan
+// in place of a check of the length at each byte.
 bool read_input_file(const char *bytes, std::size_t len, InputCase &c,
 		     char *why, std::size_t why_size);
 

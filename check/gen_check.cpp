@@ -9,6 +9,7 @@
 // fault: a usage error, a folder that cannot be read, a case file that
 // exists and cannot be read, or output that cannot be written.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -41,19 +42,26 @@ static const char help[] =
     "that cannot be read, output that cannot be written).\n";
 
 struct Case {
-	// The input file as read, and one byte more than the longest valid
-	// one, so that a longer one is seen.
-	char in_bytes[input_file_max + 1];
 	std::size_t in_len;
 	// The first case whose input file this one's is identical to; -1
 	// until its input file is found valid.
 	int same_as;
 	bool crlf;
 	long long answer;
+	long long fewest; // values in the shortest run that sums to it
 };
 
 static Case cases[10];
-static char out_bytes[input_file_max + 1];
+// The input file being read and the last distinct valid one: each one
+// byte more than the longest valid file, so that a longer one is seen,
+// and a NUL after it.  Ten files are not kept: an identical file is most
+// often the one just before.
+static char file_a[input_file_max + 2], file_b[input_file_max + 2];
+static char *in_bytes = file_a, *kept_bytes = file_b;
+static int kept_case = -1; // whose input file kept_bytes holds
+// An answer file is judged by its first bytes: a valid one has ten at
+// most, and the longest message shows 13 digits' worth.
+static char out_bytes[16 + 1];
 static InputCase scratch_case;
 static char in_path[case_path_room], out_path[case_path_room];
 // One message: both paths, a reason and the words around them.
@@ -71,31 +79,67 @@ static void report(const char *format, ...)
 	put_message(line);
 }
 
-// Checks input file i, unless it is identical to an earlier valid one,
-// and keeps its answer; or puts its first fault into why.
+// Reads input file k into buf, of input_file_max + 2 bytes, with a NUL
+// after what it read; its length, or as read_case_file.
+static long long read_input(int k, char *buf, const char **why)
+{
+	char name[16];
+	std::snprintf(name, sizeof name, ".%d.in", k);
+	long long len = read_case_file(name, buf, input_file_max + 1, why);
+	buf[len < 0 ? 0 : len] = '\0';
+	return len;
+}
+
+// Whether input file i, of in_bytes, is identical to the valid input file
+// of case j: compared byte for byte with the kept one, which is read
+// again where it is another.
+static bool same_input(int i, int j)
+{
+	if (cases[j].in_len != cases[i].in_len)
+		return false;
+	if (kept_case != j) {
+		const char *why;
+		kept_case = read_input(21 + j, kept_bytes, &why) ==
+				    static_cast<long long>(cases[j].in_len)
+				? j
+				: -1;
+		if (kept_case != j)
+			return false;
+	}
+	return std::memcmp(kept_bytes, in_bytes, cases[i].in_len) == 0;
+}
+
+// Checks input file i, of in_bytes, unless it is identical to an earlier
+// valid one, and keeps its answer; or puts its first fault into why.
 static bool check_input(int i, char *why, std::size_t why_size)
 {
 	Case &c = cases[i];
 	for (int j = 0; j < i; j++) {
 		const Case &d = cases[j];
-		if (d.same_as == j && d.in_len == c.in_len &&
-		    std::memcmp(d.in_bytes, c.in_bytes, c.in_len) == 0) {
+		if (d.same_as == j && same_input(i, j)) {
 			c.same_as = j;
 			c.crlf = d.crlf;
 			c.answer = d.answer;
+			c.fewest = d.fewest;
 			return true;
 		}
 	}
 	InputCase &read = scratch_case;
-	if (!read_input_file(c.in_bytes, c.in_len, read, why, why_size))
+	if (!read_input_file(in_bytes, c.in_len, read, why, why_size))
 		return false;
 	c.same_as = i;
 	c.crlf = read.crlf;
-	c.answer = answer_by_prefix_sums(read.values, case_n, read.m);
+	c.answer =
+	    answer_by_prefix_sums(read.values, case_n, read.m, &c.fewest);
+	char *kept = kept_bytes;
+	kept_bytes = in_bytes;
+	in_bytes = kept;
+	kept_case = i;
 	return true;
 }
 
-// Names the cases that are alike, as "21=22=23, 24, 25=26".
+// Names the cases that are alike, as "21=22=23, 24, 25=26", and how long
+// a run each distinct case's answer needs.
 static void print_groups()
 {
 	int groups = 0;
@@ -119,7 +163,18 @@ static void print_groups()
 			if (cases[j].same_as == i)
 				std::printf("=%d", 21 + j);
 	}
-	std::printf("\n");
+	long long fewest = case_n, most = 0;
+	for (int i = 0; i < 10; i++)
+		if (cases[i].same_as == i) {
+			fewest = std::min(fewest, cases[i].fewest);
+			most = std::max(most, cases[i].fewest);
+		}
+	if (fewest == most)
+		std::printf("; answers from runs of %lld value%s\n", fewest,
+			    fewest == 1 ? "" : "s");
+	else
+		std::printf("; answers from runs of %lld to %lld values\n",
+			    fewest, most);
 }
 
 // Trouble, 2, outweighs a fault, 1: the folder was not wholly checked.
@@ -189,8 +244,7 @@ int main(int argc, char **argv)
 		case_path(out, out_path, sizeof out_path);
 
 		c.same_as = -1;
-		long long len =
-		    read_case_file(in, c.in_bytes, sizeof c.in_bytes, &reason);
+		long long len = read_input(k, in_bytes, &reason);
 		c.in_len = len < 0 ? 0 : static_cast<std::size_t>(len);
 		bool input_valid =
 		    len >= 0 && check_input(i, fault, sizeof fault);
@@ -201,7 +255,9 @@ int main(int argc, char **argv)
 		}
 
 		long long answer;
-		len = read_case_file(out, out_bytes, sizeof out_bytes, &reason);
+		len = read_case_file(out, out_bytes, sizeof out_bytes - 1,
+				     &reason);
+		out_bytes[len < 0 ? 0 : len] = '\0';
 		if (len < 0 ||
 		    !read_answer_file(out_bytes, static_cast<std::size_t>(len),
 				      answer, fault, sizeof fault)) {

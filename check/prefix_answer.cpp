@@ -4,12 +4,34 @@
 // is negative.
 static long long prefix[case_n + 1];
 
-long long answer_by_prefix_sums(const long long *v, long long n, long long m)
+// The first index after from whose prefix exceeds prefix[from], before
+// limit, whose prefix does: galloping forward, then halving, so that a
+// long run of zeros costs its logarithm.
+static long long next_rise(long long from, long long limit)
+{
+	long long lo = from, hi = from + 1, step = 1;
+	while (prefix[hi] == prefix[from]) {
+		lo = hi;
+		hi = hi + step < limit ? hi + step : limit;
+		step *= 2;
+	}
+	while (hi - lo > 1) {
+		long long mid = lo + (hi - lo) / 2;
+		if (prefix[mid] == prefix[from])
+			lo = mid;
+		else
+			hi = mid;
+	}
+	return hi;
+}
+
+long long answer_by_prefix_sums(const long long *v, long long n, long long m,
+				long long *fewest)
 {
 	prefix[0] = 0;
 	for (long long i = 0; i < n; i++)
 		prefix[i + 1] = prefix[i] + v[i];
-	long long best = 0, hi = 0;
+	long long best = 0, best_len = 0, hi = 0;
 	for (long long end = 1; end <= n; end++) {
 		// The run from start to end sums to prefix[end] -
 		// prefix[start], within m from the first start whose prefix
@@ -34,8 +56,18 @@ long long answer_by_prefix_sums(const long long *v, long long n, long long m)
 			else
 				hi = mid;
 		}
-		if (prefix[end] - prefix[hi] > best)
-			best = prefix[end] - prefix[hi];
+		long long sum = prefix[end] - prefix[hi];
+		if (sum == 0 || sum < best)
+			continue;
+		// The same sum from the latest start with the same prefix:
+		// zeros after hi need not be in the run.
+		long long len = end - (next_rise(hi, end) - 1);
+		if (sum > best || len < best_len) {
+			best = sum;
+			best_len = len;
+		}
 	}
+	if (fewest != nullptr)
+		*fewest = best_len;
 	return best;
 }

@@ -6,6 +6,8 @@
 // empty run included: for each end, the prefix sums give the sum from
 // every start, and a search that gallops forward from the last end's
 // start, then halves, finds the earliest start that keeps the sum within
-// m.  Values and m must be non-negative; n at most
-// case_n, the values of one case.
-long long answer_by_prefix_sums(const long long *v, long long n, long long m);
+// m.  Where fewest is not null, it receives how many values the shortest
+// run with that sum has: 0 for a sum of 0.  Values and m must be
+// non-negative; n at most case_n, the values of one case.
+long long answer_by_prefix_sums(const long long *v, long long n, long long m,
+				long long *fewest = nullptr);

@@ -23,6 +23,26 @@ inline long long brute_force_answer(const std::vector<long long> &v,
 	return best;
 }
 
+// The fewest consecutive values of v that sum to sum, over every run: 0
+// for a sum of 0, -1 where no run has it.
+inline long long brute_force_fewest(const std::vector<long long> &v,
+				    long long sum)
+{
+	if (sum == 0)
+		return 0;
+	long long fewest = -1;
+	for (size_t i = 0; i < v.size(); i++) {
+		long long run = 0;
+		for (size_t j = i; j < v.size() && run < sum; j++) {
+			run += v[j];
+			long long len = static_cast<long long>(j - i + 1);
+			if (run == sum && (fewest < 0 || len < fewest))
+				fewest = len;
+		}
+	}
+	return fewest;
+}
+
 using Answer =
     std::function<long long(const std::vector<long long> &v, long long m)>;
 

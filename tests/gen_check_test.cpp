@@ -2,14 +2,19 @@
 // pinned cases, and on small edits of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "brute_force.hpp"
 #include "gen_run.hpp"
 
 #ifndef _WIN32
@@ -48,12 +53,42 @@ void write_folder(const fs::path &dir,
 				   pinned_bytes(case_file(k, ext), seed_of(k)));
 }
 
-// gen-check finds the folder dir valid and says what follows "line breaks".
+// How long a run the answers of the folder dir need, as the success line
+// ends, by brute force over its distinct input files.
+std::string run_words(const fs::path &dir)
+{
+	std::set<std::string> seen;
+	long long fewest = -1, most = -1;
+	for (int k = 21; k <= 30; k++) {
+		std::string in = slurp(dir / case_file(k, "in"));
+		if (!seen.insert(in).second)
+			continue;
+		std::istringstream values(in);
+		long long n, m;
+		values >> n >> m;
+		std::vector<long long> v(100000);
+		for (auto &x : v)
+			values >> x;
+		long long run = brute_force_fewest(
+		    v, std::stoll(slurp(dir / case_file(k, "out"))));
+		fewest = fewest < 0 ? run : std::min(fewest, run);
+		most = std::max(most, run);
+	}
+	if (fewest == most)
+		return "answers from runs of " + std::to_string(most) +
+		       (most == 1 ? " value" : " values");
+	return "answers from runs of " + std::to_string(fewest) + " to " +
+	       std::to_string(most) + " values";
+}
+
+// gen-check finds the folder dir valid and says what follows "line breaks",
+// then how long a run its answers need.
 void expect_valid(const fs::path &dir, const std::string &said)
 {
 	GenResult r = run_check(dir);
 	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(r.out, "ten valid cases, line breaks " + said + line_break);
+	EXPECT_EQ(r.out, "ten valid cases, line breaks " + said + "; " +
+			     run_words(dir) + line_break);
 	EXPECT_EQ(r.status, 0);
 }
 
@@ -190,6 +225,55 @@ TEST(GenCheck, NamesTheLineBreaksAndTheCasesThatAreAlike)
 		Scratch scratch;
 		row.write(scratch.dir());
 		expect_valid(scratch.dir(), row.said);
+	}
+}
+
+// Folders whose answers need runs of known lengths, which the brute force
+// and gen-check both find: three values exactly M between larger ones,
+// all zeros with an answer of 0, one value equal to M.
+TEST(GenCheck, SaysHowLongARunEachAnswerNeeds)
+{
+	struct Made {
+		std::string in, out;
+	};
+	auto made = [](long long m, std::vector<long long> first,
+		       long long rest, const char *answer) {
+		std::string in = "100000 " + std::to_string(m) + line_break;
+		first.resize(100000, rest);
+		for (long long v : first)
+			in += std::to_string(v) + " ";
+		return Made{in, answer};
+	};
+	const Made three = made(30, {1000, 10, 10, 10}, 1000, "30"),
+		   zeros = made(5, {}, 0, "0"),
+		   one = made(30, {1000, 30, 20}, 1000, "30");
+	struct {
+		const char *what;
+		std::function<const Made &(int)> of_case;
+		std::string groups, runs;
+	} rows[] = {
+	    {"three", [&](int) -> const Made & { return three; },
+	     "1 distinct: 21=22=23=24=25=26=27=28=29=30",
+	     "answers from runs of 3 values"},
+	    {"zeros", [&](int) -> const Made & { return zeros; },
+	     "1 distinct: 21=22=23=24=25=26=27=28=29=30",
+	     "answers from runs of 0 values"},
+	    {"one, and three in case 25",
+	     [&](int k) -> const Made & { return k == 25 ? three : one; },
+	     "2 distinct: 21=22=23=24=26=27=28=29=30, 25",
+	     "answers from runs of 1 to 3 values"},
+	};
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.what);
+		Scratch scratch;
+		for (int k = 21; k <= 30; k++) {
+			write_file(scratch.dir() / case_file(k, "in"),
+				   row.of_case(k).in);
+			write_file(scratch.dir() / case_file(k, "out"),
+				   row.of_case(k).out);
+		}
+		EXPECT_EQ(run_words(scratch.dir()), row.runs);
+		expect_valid(scratch.dir(), crlf_words + "; " + row.groups);
 	}
 }
 

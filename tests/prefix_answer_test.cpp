@@ -24,3 +24,42 @@ TEST(AnswerByPrefixSums, MatchesBruteForce)
 {
 	expect_brute_force_answers(answer);
 }
+
+// How many values the shortest run with the answer's sum has.
+static long long fewest(const std::vector<long long> &v, long long m)
+{
+	long long run = -1;
+	answer_by_prefix_sums(v.data(), static_cast<long long>(v.size()), m,
+			      &run);
+	return run;
+}
+
+TEST(AnswerByPrefixSums, FewestValuesOfKnownRuns)
+{
+	struct {
+		std::vector<long long> values;
+		long long m, want;
+	} rows[] = {
+	    {{1000, 10, 10, 10, 1000}, 30, 3}, // three between large values
+	    {{0, 0, 0}, 0, 0},		       // the empty run
+	    {{1000, 30, 1000}, 30, 1},
+	    {{5, 0, 0, 5}, 10, 4}, // zeros inside count
+	    {{5, 0, 0, 5, 5}, 10, 2},
+	    {{0, 0, 7, 0, 0}, 7, 1}, // zeros around do not
+	    {{9, 1, 2}, 4, 2},	     // the answer, not m
+	};
+	for (auto &row : rows)
+		EXPECT_EQ(fewest(row.values, row.m), row.want)
+		    << row.values.size() << " values, m " << row.m;
+}
+
+TEST(AnswerByPrefixSums, FewestValuesMatchBruteForce)
+{
+	expect_brute_force_answers(
+	    [](const std::vector<long long> &v, long long m) {
+		    long long answer = brute_force_answer(v, m);
+		    EXPECT_EQ(fewest(v, m), brute_force_fewest(v, answer))
+			<< "answer " << answer;
+		    return answer;
+	    });
+}
