@@ -529,6 +529,13 @@ const Corruption corruptions[] = {
 							  : "a carriage "
 							    "return"));
      }},
+    // Longer than gen-check reads of an answer file.
+    {"answer of 20 digits", ".30.out",
+     [](std::string &s) {
+	     s = "12345678901234567890";
+	     return at(0, "expected the answer at most 1000000000, found "
+			  "123456789012...");
+     }},
     {"empty answer file", ".30.out",
      [](std::string &s) {
 	     s.clear();
