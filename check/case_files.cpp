@@ -19,6 +19,7 @@
 #endif
 
 static const char not_regular[] = "not a regular file";
+static const char *shown; // the folder as given
 
 // A folder or another file that is not a regular file, named by what it
 // is.
@@ -35,7 +36,6 @@ static long long open_failure(int err, const char **why)
 	*why = std::strerror(err);
 	return err == ENOENT ? not_case_file : unreadable;
 }
-static const char *shown; // the folder as given
 
 // The longest case file name, ".30.out", and its terminator.
 static constexpr std::size_t name_room = sizeof ".30.out";

@@ -159,8 +159,12 @@ mapfile -t cmd_lines < <(grep '^    cmake .* && cmd /c "cd cases && ' README.md 
 [ "${#cmd_lines[@]}" = 2 ] || fail "the README has ${#cmd_lines[@]} cmd lines, not 2"
 for line in "${cmd_lines[@]}"; do
 	rm -rf "$src/cases"
-	printf '%s\r\necho status %%errorlevel%% in %%cd%%\r\n' "$line" "$line" >"$src/paste.txt"
-	printf 'exit\r\n' >>"$src/paste.txt"
+	{
+		for paste in 1 2; do
+			printf '%s\r\necho status %%errorlevel%% in %%cd%%\r\n' "$line"
+		done
+		printf 'exit\r\n'
+	} >"$src/paste.txt"
 	said=$(cd "$src" && wine_run cmd <"$src/paste.txt" 2>&1 | tr -d '\r') || true
 	want="status 0 in Z:${src//\//\\}"
 	[ "$(grep -o 'status [0-9]* in .*' <<<"$said")" = "$want"$'\n'"$want" ] &&

@@ -11,8 +11,8 @@
 export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-# Some ten times the longest that one Wine call takes here (the prefix's
-# making, about 15 s).
+# Some twenty times the longest that one Wine call takes here (the
+# prefix's making, about 11 to 15 s).
 wine_seconds=300
 
 # Runs Wine with its arguments, ended when it takes longer than
