@@ -20,7 +20,7 @@ long long answer_by_prefix_sums(const long long *v, long long n, long long m,
 		while (prefix[start] < prefix[end] - m)
 			start++;
 		long long sum = prefix[end] - prefix[start];
-		if (sum == 0 || sum < best)
+		if (sum < best || sum == 0)
 			continue;
 		// The same sum from the latest start with the same prefix:
 		// zeros after start need not be in the run.
