@@ -2,6 +2,7 @@
 // formats, with the exact message for each fault.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "case_reader.hpp"
@@ -89,6 +90,54 @@ const Row input_rows[] = {
      "the file"},
 };
 
+// An input file of "7 " values but for value 50001, which is token,
+// followed by a space.
+std::string middle(const std::string &token)
+{
+	return "100000 5\n" + repeat("7 ", 50000) + token + " " +
+	       repeat("7 ", 49999);
+}
+
+// Faults inside a value far from either end: each byte of a value and the
+// byte after it are judged as at the start.  Value 50001 is at byte 100009.
+const Row middle_rows[] = {
+    {"a colon", middle("1:3"),
+     "byte 100010: expected a space after value 50001, found ':'"},
+    {"a slash", middle("1/3"),
+     "byte 100010: expected a space after value 50001, found '/'"},
+    {"a byte above ASCII",
+     middle("1\xb5"
+	    "3"),
+     "byte 100010: expected a space after value 50001, found the byte 0xb5"},
+    {"a tab after seven digits", middle("1234567\t"),
+     "byte 100016: expected a space after value 50001, found a tab"},
+    {"a tab after eight digits", middle("12345678\t"),
+     "byte 100017: expected a space after value 50001, found a tab"},
+    {"a line break after nine digits", middle("123456789\n"),
+     "byte 100018: expected a space after value 50001, found a line break"},
+    {"'x' after ten digits", middle("1000000000x"),
+     "byte 100019: expected a space after value 50001, found 'x'"},
+    {"two spaces", middle(""),
+     "byte 100009: expected value 50001, found a space"},
+    {"a leading zero in three digits", middle("012"),
+     "byte 100009: expected value 50001 without a leading zero, found 012"},
+    {"a leading zero in nine digits", middle("012345678"),
+     "byte 100009: expected value 50001 without a leading zero, found "
+     "012345678"},
+    {"a leading zero in ten digits", middle("0123456789"),
+     "byte 100009: expected value 50001 without a leading zero, found "
+     "0123456789"},
+    {"1000000001", middle("1000000001"),
+     "byte 100009: expected value 50001 at most 1000000000, found "
+     "1000000001"},
+    {"9999999999", middle("9999999999"),
+     "byte 100009: expected value 50001 at most 1000000000, found "
+     "9999999999"},
+    {"eleven digits", middle("10000000000"),
+     "byte 100009: expected value 50001 at most 1000000000, found "
+     "10000000000"},
+};
+
 const Row answer_rows[] = {
     {"0", "0", nullptr},
     {"1000000000", "1000000000", nullptr},
@@ -133,6 +182,45 @@ TEST(ReadInputFile, Rows)
 	ASSERT_TRUE(read_input_file(largest.data(), largest.size(), c, why,
 				    sizeof why));
 	EXPECT_EQ(answer_by_prefix_sums(c.values, case_n, c.m), 1000000000);
+}
+
+TEST(ReadInputFile, FaultsAmidTheValues)
+{
+	static InputCase c;
+	for (const Row &row : middle_rows) {
+		SCOPED_TRACE(row.what);
+		char why[160] = "";
+		EXPECT_FALSE(read_input_file(row.bytes.data(), row.bytes.size(),
+					     c, why, sizeof why));
+		EXPECT_STREQ(why, row.fault);
+	}
+}
+
+// Every length of value, at every place within eight bytes, and at the
+// end of the file: each value read is the one written.
+TEST(ReadInputFile, ReadsEveryValueAsWritten)
+{
+	const long long kinds[] = {
+	    0,	       1,	  9,	     10,	99,	    100,
+	    909,       1000,	  9999,	     10000,	99999,	    100000,
+	    999999,    1000000,	  9999999,   10000000,	89999999,   99999999,
+	    100000000, 123456789, 987654321, 999999999, 1000000000,
+	};
+	const size_t count = sizeof kinds / sizeof kinds[0];
+	static long long want[case_n];
+	std::string bytes = "100000 1000000000\n";
+	std::mt19937 pick(25);
+	for (long long i = 0; i < case_n; i++) {
+		want[i] = kinds[pick() % count];
+		bytes += std::to_string(want[i]) + " ";
+	}
+	static InputCase c;
+	char why[160];
+	ASSERT_TRUE(
+	    read_input_file(bytes.data(), bytes.size(), c, why, sizeof why))
+	    << why;
+	for (long long i = 0; i < case_n; i++)
+		ASSERT_EQ(c.values[i], want[i]) << "value " << i + 1;
 }
 
 TEST(ReadAnswerFile, Rows)
