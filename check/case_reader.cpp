@@ -134,6 +134,7 @@ static std::uint64_t non_digits(std::uint64_t w)
 static std::uint64_t digits_value(std::uint64_t w, unsigned n)
 {
 	// The digits moved to the top, zeros below them: the same number.
+	// Only the bytes after the digits, shifted out, can borrow.
 	std::uint64_t d = (w - 0x3030303030303030) << (64 - 8 * n);
 	d = (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ff;	// pairs of digits
 	d = (d * 100 + (d >> 16)) & 0x0000ffff0000ffff; // fours
