@@ -108,20 +108,34 @@ GenResult run_gen(const fs::path &dir, const RunOptions &o)
 #ifdef _WIN32
 	// Wide: the narrow form reads the command in the ANSI code page.
 	cmd = "\"" + cmd + "\"";
-	int status = _wsystem(
-	    fs::path(std::u8string(cmd.begin(), cmd.end())).wstring().c_str());
-#else
-	int raw = std::system(cmd.c_str());
-	int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-	GenResult r = {status, fs::exists(out) ? slurp(out) : "",
-		       fs::exists(err) ? slurp(err) : ""};
 	// The shell's or cmd's "not found", or Wine's own failure to start
-	// it, is no result of the program's.
-	if (status == did_not_start ||
-	    r.err.find("wine client error") != std::string::npos)
-		ADD_FAILURE() << "the program did not start: status " << status
-			      << ", " << cmd << ": " << r.err;
+	// it, is no result of the program's, which did not run.  Under Wine,
+	// cmd has once failed so with the program in place: it is tried
+	// again, twice at most.
+	GenResult r;
+	for (int tries = 1;; tries++) {
+#ifdef _WIN32
+		int status =
+		    _wsystem(fs::path(std::u8string(cmd.begin(), cmd.end()))
+				 .wstring()
+				 .c_str());
+#else
+		int raw = std::system(cmd.c_str());
+		int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+		r = {status, fs::exists(out) ? slurp(out) : "",
+		     fs::exists(err) ? slurp(err) : ""};
+		if (status != did_not_start &&
+		    r.err.find("wine client error") == std::string::npos)
+			return r;
+		if (tries == 3)
+			break;
+		std::fprintf(stderr, "did not start (status %d), again: %s\n",
+			     status, cmd.c_str());
+	}
+	ADD_FAILURE() << "the program did not start: status " << r.status
+		      << ", " << cmd << ": " << r.err;
 	return r;
 }
 
