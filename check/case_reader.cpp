@@ -151,10 +151,13 @@ static std::uint64_t digits_value(std::uint64_t w, unsigned n)
 // to 0.48 against 0.30 to 0.32 on values of one digit).
 static const char *scan_value(const char *p, long long &v)
 {
+	// A leading zero, among other faults after a 0.
+	if (p[0] == '0' && p[1] != ' ')
+		return nullptr;
 	std::uint64_t w = eight_bytes(p), non = non_digits(w);
 	if (non != 0) {
 		unsigned n = static_cast<unsigned>(std::countr_zero(non)) / 8;
-		if (n == 0 || p[n] != ' ' || (p[0] == '0' && n > 1))
+		if (n == 0 || p[n] != ' ')
 			return nullptr;
 		v = static_cast<long long>(digits_value(w, n));
 		return p + n + 1;
@@ -168,7 +171,7 @@ static const char *scan_value(const char *p, long long &v)
 	x = x * (1 + 9 * has8) + has8 * d8;
 	x = x * (1 + 9 * has9) + has9 * d9;
 	const char *after = p + 8 + has8 + has9;
-	if (*after != ' ' || p[0] == '0' || x > case_value_max)
+	if (*after != ' ' || x > case_value_max)
 		return nullptr;
 	v = static_cast<long long>(x);
 	return after + 1;
