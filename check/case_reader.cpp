@@ -1,7 +1,5 @@
 #include "case_reader.hpp"
 
-#include <bit>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -107,76 +105,6 @@ static const char *scan_number(const char *p, long long &v)
 	return p;
 }
 
-// The eight bytes at p as one number, the first in its lowest byte, on
-// any host.  Spelt out, so that gcc and clang make it one load.
-static std::uint64_t eight_bytes(const char *p)
-{
-	const unsigned char *u = reinterpret_cast<const unsigned char *>(p);
-	return std::uint64_t{u[0]} | std::uint64_t{u[1]} << 8 |
-	       std::uint64_t{u[2]} << 16 | std::uint64_t{u[3]} << 24 |
-	       std::uint64_t{u[4]} << 32 | std::uint64_t{u[5]} << 40 |
-	       std::uint64_t{u[6]} << 48 | std::uint64_t{u[7]} << 56;
-}
-
-// The top bit of each byte of w that is not a digit.  Each test works on
-// the low seven bits, where adding a byte's worth cannot carry into the
-// next one.
-static std::uint64_t non_digits(std::uint64_t w)
-{
-	const std::uint64_t ones = 0x0101010101010101, tops = ones * 0x80;
-	std::uint64_t low = w & ~tops;
-	std::uint64_t from_0 = low + ones * (0x80 - '0');     // top set: >= '0'
-	std::uint64_t past_9 = low + ones * (0x80 - '9' - 1); // top: > '9'
-	return (w | ~from_0 | past_9) & tops;
-}
-
-// The number that the first n digits of w spell, for n in 1..8.
-static std::uint64_t digits_value(std::uint64_t w, unsigned n)
-{
-	// The digits moved to the top, zeros below them: the same number.
-	// Only the bytes after the digits, shifted out, can borrow.
-	std::uint64_t d = (w - 0x3030303030303030) << (64 - 8 * n);
-	d = (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ff;	// pairs of digits
-	d = (d * 100 + (d >> 16)) & 0x0000ffff0000ffff; // fours
-	return (d * 10000 + (d >> 32)) & 0xffffffff;
-}
-
-// A value and its space at p, read eight bytes at a time: the byte after
-// the space, with the value in v; or null where the bytes are anything
-// but a valid value, which scan_number then reads and words.  Reads the
-// eleven bytes from p.  With no branch on the number of digits, a mix of
-// nine- and ten-digit values costs no mispredicted jump apiece: in
-// bench/run.sh gen-check took 0.55 to 0.58 times gen's CPU time on ten
-// distinct cases, against 0.72 to 0.75 reading a byte at a time (and 0.41
-// to 0.48 against 0.30 to 0.32 on values of one digit).
-static const char *scan_value(const char *p, long long &v)
-{
-	// A leading zero, among other faults after a 0.
-	if (p[0] == '0' && p[1] != ' ')
-		return nullptr;
-	std::uint64_t w = eight_bytes(p), non = non_digits(w);
-	if (non != 0) {
-		unsigned n = static_cast<unsigned>(std::countr_zero(non)) / 8;
-		if (n == 0 || p[n] != ' ')
-			return nullptr;
-		v = static_cast<long long>(digits_value(w, n));
-		return p + n + 1;
-	}
-	// Eight digits, then up to two more, taken in without a branch on
-	// how many.
-	unsigned d8 = static_cast<unsigned char>(p[8]) - 48u,
-		 d9 = static_cast<unsigned char>(p[9]) - 48u;
-	unsigned has8 = d8 <= 9, has9 = has8 & (d9 <= 9);
-	std::uint64_t x = digits_value(w, 8);
-	x = x * (1 + 9 * has8) + has8 * d8;
-	x = x * (1 + 9 * has9) + has9 * d9;
-	const char *after = p + 8 + has8 + has9;
-	if (*after != ' ' || x > case_value_max)
-		return nullptr;
-	v = static_cast<long long>(x);
-	return after + 1;
-}
-
 // Puts why scan_number refused what is at p, which what and i name, into
 // r.why.
 static bool scan_fault(const Reader &r, const char *p, const char *what,
@@ -230,15 +158,6 @@ bool read_input_file(const char *bytes, std::size_t len, InputCase &c,
 		return false;
 	for (long long i = 0; i < case_n; i++) {
 		const char *value = p;
-		// The last few values, too near the end for eleven bytes, are
-		// read a byte at a time.
-		if (end - p >= 11) {
-			const char *next = scan_value(p, c.values[i]);
-			if (next != nullptr) {
-				p = next;
-				continue;
-			}
-		}
 		if ((p = scan_number(value, c.values[i])) == nullptr)
 			return scan_fault(r, value, "value", i + 1);
 		if (*p != ' ')

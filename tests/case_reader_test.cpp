@@ -196,8 +196,8 @@ TEST(ReadInputFile, FaultsAmidTheValues)
 	}
 }
 
-// Every length of value, at every place within eight bytes, and at the
-// end of the file: each value read is the one written.
+// Every length of value, amid the file and at its end: each value read is
+// the one written.
 TEST(ReadInputFile, ReadsEveryValueAsWritten)
 {
 	const long long kinds[] = {
