@@ -88,6 +88,20 @@ const Row input_rows[] = {
     {"the last space missing", input("100000 5\n").substr(0, 200008),
      "byte 200008: expected a space after value 100000, found the end of "
      "the file"},
+    // The end is where the length says, not where a NUL stands.
+    {"a NUL after the last space", input("100000 5\n") + std::string(1, '\0'),
+     "byte 200009: expected the end of the file after value 100000, found "
+     "a NUL byte"},
+    {"a 9 after the last space", input("100000 5\n") + "9",
+     "byte 200009: expected the end of the file after value 100000, found "
+     "the digit 9"},
+    // 2^32 + 7, which is 7 in 32 bits.
+    {"M of 4294967303", input("100000 4294967303\n"),
+     "byte 7: expected M at most 1000000000, found 4294967303"},
+    {"a last value of 4294967303",
+     "100000 5\n" + repeat("7 ", 99999) + "4294967303 ",
+     "byte 200007: expected value 100000 at most 1000000000, found "
+     "4294967303"},
 };
 
 // An input file of "7 " values but for value 50001, which is token,
@@ -150,6 +164,11 @@ const Row answer_rows[] = {
     {"a space after it", "5 ",
      "byte 1: expected the end of the file after the answer, found a space"},
     {"a sign", "-5", "byte 0: expected the answer, found '-'"},
+    {"a NUL after it", std::string("541559768\0", 10),
+     "byte 9: expected the end of the file after the answer, found a NUL "
+     "byte"},
+    {"4294967303", "4294967303",
+     "byte 0: expected the answer at most 1000000000, found 4294967303"},
 };
 
 TEST(ReadInputFile, Rows)

@@ -301,6 +301,10 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 		longest += std::string(200, 'd') + "/";
 	longest += std::string(4087 - longest.size(), 'e');
 	const std::string one_more = longest + "e";
+	const std::string controls = "line\nbreak\ttab\x1f"
+				     "del\x7f",
+			  controls_shown =
+			      "line\\x0abreak\\x09tab\\x1fdel\\x7f";
 #endif
 	struct {
 		std::string args;
@@ -328,10 +332,10 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	     "gen-check: " + long_name + ": " + std::strerror(ENAMETOOLONG) +
 		 line_break},
 	    // A control character is shown escaped: one line per file.
-	    {"'line\nbreak'", 1, "",
-	     "gen-check: line\\x0abreak/.25.in: " +
-		 std::string(std::strerror(ENOENT)) +
-		 "; line\\x0abreak/.25.out is not judged against it\n"},
+	    {"'" + controls + "'", 1, "",
+	     "gen-check: " + controls_shown +
+		 "/.25.in: " + std::string(std::strerror(ENOENT)) + "; " +
+		 controls_shown + "/.25.out is not judged against it\n"},
 	    {longest, 0, "ten valid cases", ""},
 	    {one_more, 2, "",
 	     "gen-check: " + one_more + ": " + std::strerror(ENAMETOOLONG) +
@@ -339,6 +343,9 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	    // A backslash is a letter of the name, and the files beside that
 	    // are not the folder's.
 	    {"'cases\\'", 0, "ten valid cases", ""},
+	    // With standard input closed, a case file is opened as
+	    // descriptor 0.
+	    {"cases <&-", 0, "ten valid cases", ""},
 #endif
 	    {"--help", 0, "usage: gen-check [FOLDER]", ""},
 #ifdef _WIN32
@@ -351,6 +358,7 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	    {"a b", 2, "", usage},
 	    {"-x", 2, "", usage},
 	    {"--helpx", 2, "", usage},
+	    {"--help extra", 2, "", usage},
 	    {"--verbose .", 2, "", usage},
 	};
 	auto seed = [](int) { return time_t{1000}; };
@@ -365,8 +373,8 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 #endif
 	fs::remove(scratch.dir() / "gaps" / ".25.in");
 #ifndef _WIN32
-	write_folder(scratch.dir() / "line\nbreak", seed);
-	fs::remove(scratch.dir() / "line\nbreak" / ".25.in");
+	write_folder(scratch.dir() / controls, seed);
+	fs::remove(scratch.dir() / controls / ".25.in");
 	// Longer than a path that Linux opens from the root: made and filled
 	// from inside the run folder.
 	ASSERT_EQ(std::system(("cd '" + scratch.dir().string() +
@@ -514,6 +522,12 @@ const Corruption corruptions[] = {
 		       "found the digit 7" +
 			   std::string(not_judged_29));
      }},
+    {"empty input file", ".23.in",
+     [](std::string &s) {
+	     s.clear();
+	     return at(0, "expected N, found the end of the file; .23.out is "
+			  "not judged against it");
+     }},
     {"answer off by one", ".30.out",
      [](std::string &s) {
 	     std::string right = s;
@@ -602,6 +616,8 @@ TEST(GenCheck, NamesAMissingFileAndAStaleAnswer)
 	write_file(in, bytes);
 	std::string old = slurp(scratch.dir() / ".28.out");
 	ASSERT_NE(old, "0");
+	// Worded afresh after the faults before it.
+	write_file(scratch.dir() / ".29.in", "");
 
 	GenResult r = run_check(scratch.dir());
 	EXPECT_EQ(r.err, "gen-check: .24.out: " +
@@ -609,7 +625,11 @@ TEST(GenCheck, NamesAMissingFileAndAStaleAnswer)
 			     "gen-check: .26.in: " + std::strerror(ENOENT) +
 			     "; .26.out is not judged against it" + line_break +
 			     "gen-check: .28.out: holds " + old +
-			     ", the answer is 0" + line_break);
+			     ", the answer is 0" + line_break +
+			     "gen-check: .29.in: byte 0: expected N, found the "
+			     "end of the file; .29.out is not judged against "
+			     "it" +
+			     line_break);
 	EXPECT_EQ(r.status, 1);
 }
 
@@ -687,6 +707,83 @@ TEST(GenCheck, NamesWhatIsNotARegularFile)
 }
 
 #ifndef _WIN32
+// A link is followed to the file it names.  A link to nothing is a missing
+// file; a loop of links is trouble, which no missing file explains.
+TEST(GenCheck, FollowsLinks)
+{
+	Scratch scratch;
+	fs::path kept = scratch.root / "kept";
+	write_folder(kept, [](int) { return time_t{1000}; });
+	for (auto &name : twenty_names())
+		fs::create_symlink(kept / name, scratch.dir() / name);
+	expect_valid(scratch.dir(), crlf_words +
+					"; 1 distinct: "
+					"21=22=23=24=25=26=27=28=29=30");
+
+	fs::remove(scratch.dir() / ".22.in");
+	fs::create_symlink(".22.in", scratch.dir() / ".22.in");
+	fs::remove(scratch.dir() / ".24.out");
+	fs::create_symlink("nowhere", scratch.dir() / ".24.out");
+	GenResult r = run_check(scratch.dir());
+	EXPECT_EQ(r.err,
+		  "gen-check: .22.in: " + std::string(std::strerror(ELOOP)) +
+		      "; .22.out is not judged against it\n"
+		      "gen-check: .24.out: " +
+		      std::strerror(ENOENT) + "\n");
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.status, 2);
+}
+
+// The environment that preloads the library path into gen-check alone,
+// with the sanitizers' run-time allowing it before itself.
+std::string preloading(const char *path, const std::string &env)
+{
+	return "timeout 60 env ASAN_OPTIONS=verify_asan_link_order=0 " + env +
+	       " LD_PRELOAD=\"" + path + "\"";
+}
+
+// Reads that return a few bytes each, as they may on a network file
+// system, add up to the whole file.
+TEST(GenCheck, ReadsAFileInShortReads)
+{
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int k) {
+		return static_cast<time_t>(k < 25 ? 1000 : 2000);
+	});
+	fs::path mark = scratch.root / "cut-short";
+	GenResult r = run_gen(
+	    scratch.dir(),
+	    {.wrapper = preloading(SHORT_READS_PATH,
+				   "SHORT_READS_MARK=\"" + utf8(mark) + "\""),
+	     .program = GEN_CHECK_PATH});
+	EXPECT_TRUE(fs::exists(mark)) << "no read was cut short";
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.out, "ten valid cases, line breaks " + crlf_words +
+			     "; 2 distinct: 21=22=23=24, 25=26=27=28=29=30; " +
+			     run_words(scratch.dir()) + "\n");
+	EXPECT_EQ(r.status, 0);
+}
+
+// A FIFO put in a regular file's place between gen-check's look and its
+// open is opened without waiting, and named, not read.
+TEST(GenCheck, NamesAFifoSwappedInAfterTheLook)
+{
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	fs::path fifo = scratch.root / "fifo";
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	GenResult r =
+	    run_gen(scratch.dir(),
+		    {.wrapper = preloading(SWAP_AT_STAT_PATH,
+					   "SWAP_PATH=.25.in SWAP_WITH=\"" +
+					       utf8(fifo) + "\""),
+		     .program = GEN_CHECK_PATH});
+	EXPECT_TRUE(fs::is_fifo(scratch.dir() / ".25.in")) << "never swapped";
+	EXPECT_EQ(r.err, "gen-check: .25.in: not a regular file; .25.out is "
+			 "not judged against it\n");
+	EXPECT_EQ(r.status, 1);
+}
+
 // A success or a usage that cannot be written is trouble, not a success.
 TEST(GenCheck, OutputThatCannotBeWrittenIsTrouble)
 {
