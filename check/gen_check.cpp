@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "case_files.hpp"
+#include "case_fingerprint.hpp"
 #include "case_reader.hpp"
 #include "message.hpp"
 #include "prefix_answer.hpp"
@@ -46,19 +47,24 @@ struct Case {
 	// The first case whose input file this one's is identical to; -1
 	// until its input file is found valid.
 	int same_as;
+	// In the first case of a group: the latest of its cases whose file
+	// has been read only once, which is read back where a later file may
+	// be identical.
+	int read_once;
 	bool crlf;
 	long long answer;
 	long long fewest; // values in the shortest run that sums to it
+	unsigned long long fingerprint;
 };
 
 static Case cases[10];
 // The input file being read and the last distinct valid one: each one
 // byte more than the longest valid file, so that a longer one is seen,
 // and a NUL after it.  Ten files are not kept: an identical file is most
-// often the one just before.
+// often the one just before, and any other is told by its fingerprint.
 static char file_a[input_file_max + 2], file_b[input_file_max + 2];
 static char *in_bytes = file_a, *kept_bytes = file_b;
-static int kept_case = -1; // whose input file kept_bytes holds
+static int kept_group = -1; // the case whose input file kept_bytes holds
 // An answer file is judged by its first bytes: a valid one has ten at
 // most, and the longest message shows 13 digits' worth.
 static char out_bytes[16 + 1];
@@ -90,51 +96,70 @@ static long long read_input(int k, char *buf, const char **why)
 	return len;
 }
 
-// Whether input file i, of in_bytes, is identical to the valid input file
-// of case j: compared byte for byte with the kept one, which is read
-// again where it is another.
-static bool same_input(int i, int j)
+// Whether input file i, of in_bytes, is identical to the one that
+// kept_bytes holds.
+static bool same_as_kept(int i)
 {
-	if (cases[j].in_len != cases[i].in_len)
-		return false;
-	if (kept_case != j) {
-		const char *why;
-		kept_case = read_input(21 + j, kept_bytes, &why) ==
-				    static_cast<long long>(cases[j].in_len)
-				? j
-				: -1;
-		if (kept_case != j)
-			return false;
-	}
-	return std::memcmp(kept_bytes, in_bytes, cases[i].in_len) == 0;
+	std::size_t len = cases[i].in_len;
+	return kept_group >= 0 && cases[kept_group].in_len == len &&
+	       std::memcmp(kept_bytes, in_bytes, len) == 0;
+}
+
+// Whether input file i, of in_bytes, is identical to that of the first
+// case g of a group, as read back into kept_bytes from the group's case
+// that was read only once: so no file is read a third time, unless two
+// files that differ share a fingerprint.
+static bool same_when_read_back(int i, int g)
+{
+	const char *why;
+	long long len = read_input(21 + cases[g].read_once, kept_bytes, &why);
+	kept_group = len == static_cast<long long>(cases[g].in_len) ? g : -1;
+	return same_as_kept(i);
+}
+
+// Case i joins the group of the first case g.
+static void join(int i, int g)
+{
+	Case &c = cases[i];
+	const Case &d = cases[g];
+	c.same_as = g;
+	c.crlf = d.crlf;
+	c.answer = d.answer;
+	c.fewest = d.fewest;
+	cases[g].read_once = i;
 }
 
 // Checks input file i, of in_bytes, unless it is identical to an earlier
 // valid one, and keeps its answer; or puts its first fault into why.
 static bool check_input(int i, char *why, std::size_t why_size)
 {
-	Case &c = cases[i];
-	for (int j = 0; j < i; j++) {
-		const Case &d = cases[j];
-		if (d.same_as == j && same_input(i, j)) {
-			c.same_as = j;
-			c.crlf = d.crlf;
-			c.answer = d.answer;
-			c.fewest = d.fewest;
-			return true;
-		}
+	if (same_as_kept(i)) {
+		join(i, kept_group);
+		return true;
 	}
+	Case &c = cases[i];
 	InputCase &read = scratch_case;
 	if (!read_input_file(in_bytes, c.in_len, read, why, why_size))
 		return false;
+	c.fingerprint = case_fingerprint(read);
+	for (int g = 0; g < i; g++) {
+		const Case &d = cases[g];
+		if (d.same_as == g && g != kept_group && d.in_len == c.in_len &&
+		    d.fingerprint == c.fingerprint &&
+		    same_when_read_back(i, g)) {
+			join(i, g);
+			return true;
+		}
+	}
 	c.same_as = i;
+	c.read_once = i;
 	c.crlf = read.crlf;
 	c.answer =
 	    answer_by_prefix_sums(read.values, case_n, read.m, &c.fewest);
 	char *kept = kept_bytes;
 	kept_bytes = in_bytes;
 	in_bytes = kept;
-	kept_case = i;
+	kept_group = i;
 	return true;
 }
 

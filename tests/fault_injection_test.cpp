@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -243,6 +245,85 @@ TEST_F(FaultInjection, GenCheckNeverOpensADevice)
 	EXPECT_NE(trace.find("\".24.in\""), std::string::npos) << trace;
 	EXPECT_EQ(trace.find("\".23.in\""), std::string::npos) << trace;
 	EXPECT_EQ(trace.find("/dev/zero"), std::string::npos) << trace;
+}
+
+// How many times gen-check opens each input file of dir, cases 21 to 30
+// in turn, as strace sees it.
+std::vector<int> input_opens(const Scratch &scratch, int &status)
+{
+	fs::path log = scratch.root / "opens.txt";
+	GenResult r = run_gen(
+	    scratch.dir(),
+	    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -e trace=openat "
+			"-o \"" +
+			utf8(log) + "\"",
+	     .program = GEN_CHECK_PATH});
+	EXPECT_EQ(r.err, "");
+	status = r.status;
+	std::vector<int> opens;
+	std::string trace = slurp(log);
+	for (int k = 21; k <= 30; k++) {
+		std::string quoted = "\"" + case_file(k, "in") + "\"";
+		int n = 0;
+		for (size_t at = trace.find(quoted); at != std::string::npos;
+		     at = trace.find(quoted, at + 1))
+			n++;
+		opens.push_back(n);
+	}
+	return opens;
+}
+
+// An input file is read once, and a second time only to confirm that it is
+// identical to a later one, however the cases fall: ten distinct ones of
+// one length, two alternating ones of one length, and gen's own run.
+TEST_F(FaultInjection, GenCheckReadsEachInputFileAtMostTwice)
+{
+	// Case k: the values d, then 99999 sevens, under M = 5, whose answer
+	// is d where d is at most 5, and 0 otherwise.
+	auto write_case_of = [](const fs::path &dir, int k, int d) {
+		std::string in =
+		    "100000 5" + line_break + std::to_string(d) + " ";
+		for (int i = 1; i < 100000; i++)
+			in += "7 ";
+		std::ofstream(dir / case_file(k, "in"), std::ios::binary) << in;
+		std::ofstream(dir / case_file(k, "out"), std::ios::binary)
+		    << (d <= 5 ? d : 0);
+	};
+	struct {
+		const char *what;
+		std::function<int(int)> d_of;
+		std::string groups;
+		std::vector<int> opens;
+	} rows[] = {
+	    {"ten distinct",
+	     [](int k) { return k - 21; },
+	     "10 distinct: 21, 22, 23, 24, 25, 26, 27, 28, 29, 30",
+	     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+	    {"two alternating",
+	     [](int k) { return k % 2; },
+	     "2 distinct: 21=23=25=27=29, 22=24=26=28=30",
+	     {2, 2, 2, 2, 2, 2, 2, 2, 1, 1}},
+	};
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.what);
+		Scratch scratch;
+		for (int k = 21; k <= 30; k++)
+			write_case_of(scratch.dir(), k, row.d_of(k));
+		int status = -1;
+		EXPECT_EQ(input_opens(scratch, status), row.opens);
+		EXPECT_EQ(status, 0);
+		GenResult r =
+		    run_gen(scratch.dir(), {.program = GEN_CHECK_PATH});
+		EXPECT_NE(r.out.find("; " + row.groups + ";"),
+			  std::string::npos)
+		    << r.out;
+	}
+	Scratch scratch;
+	PinnedRun run = timed_run(scratch);
+	ASSERT_EQ(run.result.status, 0);
+	int status = -1;
+	EXPECT_EQ(input_opens(scratch, status), std::vector<int>(10, 1));
+	EXPECT_EQ(status, 0);
 }
 
 // One test per file, so that ctest -j spreads them.
