@@ -23,8 +23,9 @@ static char *put_head(char *p, std::uint32_t x)
 	return p + len;
 }
 
-// Four digits per table look-up: in bench/run.sh, gen's median CPU time
-// was 0.73 times what it was with std::to_chars (39 ms against 54).
+// Four digits per table look-up: in bench/run.sh it saves at least 15% of
+// gen's CPU time against std::to_chars (0.71 to 0.81 times it, measured
+// on two hosts).
 char *write_decimal(char *p, std::uint32_t v)
 {
 	if (v >= 100000000) {

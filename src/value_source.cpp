@@ -16,8 +16,8 @@ long long value_from_draws(long long r1, long long r2, long long r3)
 #ifdef __GLIBC__
 // glibc's rand() takes a lock on every call.  Its reentrant form, on a
 // state of our own of the same size as rand()'s, gives the same sequence
-// without one: in bench/run.sh, gen's median CPU time was 0.64 times what
-// it was through rand() (39 ms against 61).
+// without one: in bench/run.sh it saves at least a quarter of gen's CPU
+// time against rand() (0.30 to 0.72 times it, measured on two hosts).
 static random_data draw_state;
 static std::int32_t draw_state_words[32]; // 128 bytes, as the words it holds
 static bool draw_state_ready;
