@@ -90,6 +90,9 @@ static const char *words_of(DWORD e)
 	while (n > 0 && (wide[n - 1] == L'\r' || wide[n - 1] == L'\n' ||
 			 wide[n - 1] == L' '))
 		n--;
+	// A sentence's full stop, which the C library's reasons do without.
+	if (n > 0 && wide[n - 1] == L'.')
+		n--;
 	wide[n] = L'\0';
 	if (n == 0)
 		std::snprintf(system_words, sizeof system_words,

@@ -274,33 +274,61 @@ std::vector<int> input_opens(const Scratch &scratch, int &status)
 }
 
 // An input file is read once, and a second time only to confirm that it is
-// identical to a later one, however the cases fall: ten distinct ones of
-// one length, two alternating ones of one length, and gen's own run.
+// identical to a later one, however the cases fall: distinct ones of one
+// length, two alternating ones of one length, and gen's own run.
 TEST_F(FaultInjection, GenCheckReadsEachInputFileAtMostTwice)
 {
-	// Case k: the values d, then 99999 sevens, under M = 5, whose answer
-	// is d where d is at most 5, and 0 otherwise.
-	auto write_case_of = [](const fs::path &dir, int k, int d) {
-		std::string in =
-		    "100000 5" + line_break + std::to_string(d) + " ";
-		for (int i = 1; i < 100000; i++)
+	// A case of one length: M, then the values first, then sevens to
+	// 100000 values, with its answer, which the sevens, above every M
+	// here, never take part in.
+	struct Made {
+		int m;
+		std::vector<int> first;
+		int answer;
+	};
+	auto write_made = [](const fs::path &dir, int k, const Made &c) {
+		std::string in = "100000 " + std::to_string(c.m) + line_break;
+		for (int v : c.first)
+			in += std::to_string(v) + " ";
+		for (size_t i = c.first.size(); i < 100000; i++)
 			in += "7 ";
 		std::ofstream(dir / case_file(k, "in"), std::ios::binary) << in;
 		std::ofstream(dir / case_file(k, "out"), std::ios::binary)
-		    << (d <= 5 ? d : 0);
+		    << c.answer;
 	};
 	struct {
 		const char *what;
-		std::function<int(int)> d_of;
+		std::function<Made(int)> case_of;
 		std::string groups;
 		std::vector<int> opens;
 	} rows[] = {
 	    {"ten distinct",
-	     [](int k) { return k - 21; },
+	     [](int k) {
+		     int d = k - 21;
+		     return Made{5, {d}, d <= 5 ? d : 0};
+	     },
+	     "10 distinct: 21, 22, 23, 24, 25, 26, 27, 28, 29, 30",
+	     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+	    {"alike but for M",
+	     [](int k) {
+		     int m = k < 27 ? k - 21 : 6;
+		     return Made{m, {1, 1, 1, 1, 1, 1}, m};
+	     },
+	     "7 distinct: 21, 22, 23, 24, 25, 26, 27=28=29=30",
+	     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+	    // The same sum of values in each: no fingerprint that only adds.
+	    {"the same values in another order",
+	     [](int k) {
+		     std::vector<int> first = {1, 2, 3, 4, 5, 6, 0, 0, 0, 0};
+		     std::swap(first[0], first[k - 21]);
+		     return Made{6, first, 6};
+	     },
 	     "10 distinct: 21, 22, 23, 24, 25, 26, 27, 28, 29, 30",
 	     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
 	    {"two alternating",
-	     [](int k) { return k % 2; },
+	     [](int k) {
+		     return Made{5, {k % 2}, k % 2};
+	     },
 	     "2 distinct: 21=23=25=27=29, 22=24=26=28=30",
 	     {2, 2, 2, 2, 2, 2, 2, 2, 1, 1}},
 	};
@@ -308,7 +336,7 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileAtMostTwice)
 		SCOPED_TRACE(row.what);
 		Scratch scratch;
 		for (int k = 21; k <= 30; k++)
-			write_case_of(scratch.dir(), k, row.d_of(k));
+			write_made(scratch.dir(), k, row.case_of(k));
 		int status = -1;
 		EXPECT_EQ(input_opens(scratch, status), row.opens);
 		EXPECT_EQ(status, 0);

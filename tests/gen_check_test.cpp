@@ -393,6 +393,22 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	}
 }
 
+#ifdef _WIN32
+// A reason in the system's own words reads as the C library's do, without
+// a full stop: here a name that no file can have.
+TEST(GenCheck, WordsASystemErrorAsTheCLibraryDoes)
+{
+	Scratch scratch;
+	GenResult r = run_check(scratch.dir(), "\"a*b\"");
+	const std::string start = "gen-check: a*b: ";
+	EXPECT_EQ(r.err.substr(0, start.size()), start);
+	ASSERT_GT(r.err.size(), start.size() + line_break.size());
+	EXPECT_NE(r.err[r.err.size() - line_break.size() - 1], '.') << r.err;
+	EXPECT_EQ(r.err.substr(r.err.size() - line_break.size()), line_break);
+	EXPECT_EQ(r.status, 2);
+}
+#endif
+
 struct Corruption {
 	const char *what;
 	const char *file;
@@ -765,20 +781,23 @@ TEST(GenCheck, ReadsAFileInShortReads)
 }
 
 // A FIFO put in a regular file's place between gen-check's look and its
-// open is opened without waiting, and named, not read.
+// open is opened without waiting, named, not read, and closed.
 TEST(GenCheck, NamesAFifoSwappedInAfterTheLook)
 {
 	Scratch scratch;
 	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
-	fs::path fifo = scratch.root / "fifo";
+	fs::path fifo = scratch.root / "fifo",
+		 left_open = scratch.root / "left-open";
 	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 	GenResult r =
 	    run_gen(scratch.dir(),
-		    {.wrapper = preloading(SWAP_AT_STAT_PATH,
-					   "SWAP_PATH=.25.in SWAP_WITH=\"" +
-					       utf8(fifo) + "\""),
+		    {.wrapper = preloading(
+			 SWAP_AT_STAT_PATH,
+			 "SWAP_PATH=.25.in SWAP_WITH=\"" + utf8(fifo) +
+			     "\" SWAP_LEFT_OPEN=\"" + utf8(left_open) + "\""),
 		     .program = GEN_CHECK_PATH});
 	EXPECT_TRUE(fs::is_fifo(scratch.dir() / ".25.in")) << "never swapped";
+	EXPECT_FALSE(fs::exists(left_open)) << "the FIFO was left open";
 	EXPECT_EQ(r.err, "gen-check: .25.in: not a regular file; .25.out is "
 			 "not judged against it\n");
 	EXPECT_EQ(r.status, 1);

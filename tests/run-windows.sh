@@ -18,7 +18,8 @@ scratch=$(mktemp -d "$PWD/build-windows/run José.XXXXXX")
 # and one that an unprivileged user may enter.
 src=$(mktemp -d "$PWD/build-windows/paste.XXXXXX")
 user=$(mktemp -d)
-trap 'stop_wine_server; rm -rf "$scratch" "$src" "$user"' EXIT
+# The locked folder is opened again first, for a user who is not root.
+trap 'stop_wine_server; chmod -f 700 "$user/locked" || true; rm -rf "$scratch" "$src" "$user"' EXIT
 start_wine_server
 msvcrt=$PWD/build-windows/gen.exe
 ucrt=$PWD/build-windows-ucrt/gen.exe
@@ -151,10 +152,10 @@ done
 # folder, which reads them as typed: with stand-ins for cmake and the
 # gen.exe that it would build, each paste ends with status 0, twenty files
 # in cases, and cmd in the source folder.
-mkdir -p "$src/build/Release"
+mkdir -p "$src/build-mingw" "$src/build-vs/Release"
 printf '@exit /b 0\r\n' >"$src/cmake.cmd"
-cp "$msvcrt" "$src/build/gen.exe"
-cp "$msvcrt" "$src/build/Release/gen.exe"
+cp "$msvcrt" "$src/build-mingw/gen.exe"
+cp "$msvcrt" "$src/build-vs/Release/gen.exe"
 mapfile -t cmd_lines < <(grep '^    cmake .* && cmd /c "cd cases && ' README.md | sed 's/^    //')
 [ "${#cmd_lines[@]}" = 2 ] || fail "the README has ${#cmd_lines[@]} cmd lines, not 2"
 for line in "${cmd_lines[@]}"; do
@@ -174,23 +175,33 @@ for line in "${cmd_lines[@]}"; do
 done
 
 # A folder that can be entered and not listed is trouble, named once.
-# Root may list any folder: an unprivileged user runs it, in a Wine prefix
-# of its own.
+# Root may list any folder: as root, an unprivileged user runs it, in a
+# Wine prefix of its own; any other user runs it as itself.
 mkdir "$user/locked"
 cp "$cases"/.??.* "$user/locked"
 cp "$PWD/build-windows/gen-check.exe" "$user"
-chown -R 65534:65534 "$user"
+who=$(id -u)
+if [ "$who" = 0 ]; then
+	who=65534
+	chown -R 65534:65534 "$user"
+	as_user() {
+		(cd "$user" && setpriv --reuid=65534 --regid=65534 --clear-groups \
+			env HOME="$user" WINEPREFIX="$user/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" \
+			timeout -k 10 "$wine_seconds" "$wine" "$@")
+	}
+	as_user wineboot -i >"$user/wineboot.log" 2>&1 || true
+	[ -d "$user/prefix/drive_c" ] || fail "no Wine prefix for uid 65534: $(cat "$user/wineboot.log")"
+else
+	as_user() {
+		(cd "$user" && wine_run "$@")
+	}
+fi
 chmod 100 "$user/locked"
-as_user() {
-	(cd "$user" && setpriv --reuid=65534 --regid=65534 --clear-groups \
-		env HOME="$user" WINEPREFIX="$user/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" \
-		timeout -k 10 "$wine_seconds" "$wine" "$@")
-}
-as_user wineboot -i >"$user/wineboot.log" 2>&1 || true
-[ -d "$user/prefix/drive_c" ] || fail "no Wine prefix for uid 65534: $(cat "$user/wineboot.log")"
 said=$(as_user "Z:$user/gen-check.exe" locked 2>&1) && status=0 || status=$?
-[ "$status" = 2 ] && [ "$said" = "gen-check: locked: Permission denied"$'\r' ] ||
-	fail "gen-check.exe on a folder it cannot list: status $status, said '$said'"
-echo "gen-check.exe on a folder it cannot list: status 2, '${said%$'\r'}'"
-timeout "$wine_seconds" env WINEPREFIX="$user/prefix" setpriv --reuid=65534 --regid=65534 --clear-groups $wineserver -k 2>/dev/null || true
 chmod 700 "$user/locked"
+[ "$status" = 2 ] && [ "$said" = "gen-check: locked: Permission denied"$'\r' ] ||
+	fail "gen-check.exe on a folder it cannot list, as uid $who: status $status, said '$said'"
+echo "gen-check.exe on a folder it cannot list, as uid $who: status 2, '${said%$'\r'}'"
+if [ "$who" != "$(id -u)" ]; then
+	timeout "$wine_seconds" env WINEPREFIX="$user/prefix" setpriv --reuid=65534 --regid=65534 --clear-groups $wineserver -k 2>/dev/null || true
+fi

@@ -1,12 +1,19 @@
 // Preloaded into a program under test: once stat(2) has looked at the path
-// that SWAP_PATH names, the file that SWAP_WITH names is renamed over it,
-// as another program may swap a file between a look and an open.
+// that SWAP_PATH names, the FIFO that SWAP_WITH names is renamed over it,
+// as another program may swap a file between a look and an open.  At the
+// program's exit, creates the file that SWAP_LEFT_OPEN names if the
+// program still holds the FIFO open: a writer's open that cannot wait
+// finds a reader only then.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+static const char *swapped; // the path the FIFO now has, once renamed
 
 extern "C" int stat(const char *__restrict path,
 		    struct stat *__restrict st) noexcept
@@ -18,7 +25,19 @@ extern "C" int stat(const char *__restrict path,
 	const char *target = std::getenv("SWAP_PATH"),
 		   *with = std::getenv("SWAP_WITH");
 	if (target != nullptr && with != nullptr &&
-	    std::strcmp(path, target) == 0)
-		std::rename(with, target);
+	    std::strcmp(path, target) == 0 && std::rename(with, target) == 0)
+		swapped = target;
 	return looked;
+}
+
+__attribute__((destructor)) static void report_left_open()
+{
+	const char *mark = std::getenv("SWAP_LEFT_OPEN");
+	if (swapped == nullptr || mark == nullptr)
+		return;
+	int fd = open(swapped, O_WRONLY | O_NONBLOCK);
+	if (fd >= 0) {
+		close(fd);
+		close(open(mark, O_WRONLY | O_CREAT, 0600));
+	}
 }
