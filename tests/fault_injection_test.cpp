@@ -285,9 +285,11 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileAtMostTwice)
 		int m;
 		std::vector<int> first;
 		int answer;
+		bool crlf = crlf_host;
 	};
 	auto write_made = [](const fs::path &dir, int k, const Made &c) {
-		std::string in = "100000 " + std::to_string(c.m) + line_break;
+		std::string in =
+		    "100000 " + std::to_string(c.m) + (c.crlf ? "\r\n" : "\n");
 		for (int v : c.first)
 			in += std::to_string(v) + " ";
 		for (size_t i = c.first.size(); i < 100000; i++)
@@ -331,6 +333,18 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileAtMostTwice)
 	     },
 	     "2 distinct: 21=23=25=27=29, 22=24=26=28=30",
 	     {2, 2, 2, 2, 2, 2, 2, 2, 1, 1}},
+	    // 21 and 23 to 30 hold the same numbers, so the same fingerprint,
+	    // in files of two lengths.
+	    {"alike but for the line break",
+	     [](int k) {
+		     return k == 22 ? Made{5, {2}, 2}
+				    : Made{5,
+					   {1},
+					   1,
+					   k == 21 ? crlf_host : !crlf_host};
+	     },
+	     "3 distinct: 21, 22, 23=24=25=26=27=28=29=30",
+	     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
 	};
 	for (auto &row : rows) {
 		SCOPED_TRACE(row.what);
