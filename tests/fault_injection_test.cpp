@@ -222,6 +222,21 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 	}
 }
 
+// gen-check run in the folder of scratch under strace, with the trace of
+// its opens put into trace.
+GenResult check_tracing_opens(const Scratch &scratch, std::string &trace)
+{
+	fs::path log = scratch.root / "opens.txt";
+	GenResult r = run_gen(
+	    scratch.dir(),
+	    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -e trace=openat "
+			"-o \"" +
+			utf8(log) + "\"",
+	     .program = GEN_CHECK_PATH});
+	trace = slurp(log);
+	return r;
+}
+
 // A link to a device named like a case file is looked at, never opened;
 // the regular files beside it are.
 TEST_F(FaultInjection, GenCheckNeverOpensADevice)
@@ -231,17 +246,11 @@ TEST_F(FaultInjection, GenCheckNeverOpensADevice)
 	ASSERT_EQ(run.result.status, 0);
 	fs::remove(scratch.dir() / ".23.in");
 	fs::create_symlink("/dev/zero", scratch.dir() / ".23.in");
-	fs::path log = scratch.root / "opens.txt";
-	GenResult r = run_gen(
-	    scratch.dir(),
-	    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -e trace=openat "
-			"-o \"" +
-			utf8(log) + "\"",
-	     .program = GEN_CHECK_PATH});
+	std::string trace;
+	GenResult r = check_tracing_opens(scratch, trace);
 	EXPECT_EQ(r.err, "gen-check: .23.in: not a regular file; .23.out is "
 			 "not judged against it\n");
 	EXPECT_EQ(r.status, 1);
-	std::string trace = slurp(log);
 	EXPECT_NE(trace.find("\".24.in\""), std::string::npos) << trace;
 	EXPECT_EQ(trace.find("\".23.in\""), std::string::npos) << trace;
 	EXPECT_EQ(trace.find("/dev/zero"), std::string::npos) << trace;
@@ -251,17 +260,11 @@ TEST_F(FaultInjection, GenCheckNeverOpensADevice)
 // in turn, as strace sees it.
 std::vector<int> input_opens(const Scratch &scratch, int &status)
 {
-	fs::path log = scratch.root / "opens.txt";
-	GenResult r = run_gen(
-	    scratch.dir(),
-	    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -e trace=openat "
-			"-o \"" +
-			utf8(log) + "\"",
-	     .program = GEN_CHECK_PATH});
+	std::string trace;
+	GenResult r = check_tracing_opens(scratch, trace);
 	EXPECT_EQ(r.err, "");
 	status = r.status;
 	std::vector<int> opens;
-	std::string trace = slurp(log);
 	for (int k = 21; k <= 30; k++) {
 		std::string quoted = "\"" + case_file(k, "in") + "\"";
 		int n = 0;
