@@ -19,7 +19,7 @@ scratch=$(mktemp -d "$PWD/build-windows/run José.XXXXXX")
 src=$(mktemp -d "$PWD/build-windows/paste.XXXXXX")
 user=$(mktemp -d)
 # The locked folder is opened again first, for a user who is not root.
-trap 'stop_wine_server; chmod -f 700 "$user/locked" || true; rm -rf "$scratch" "$src" "$user"' EXIT
+trap 'stop_wine_server; chmod -f 700 "$user/locked" || true; rm -rf "$scratch" "$src" "$user" "$wine_tmp"' EXIT
 start_wine_server
 msvcrt=$PWD/build-windows/gen.exe
 ucrt=$PWD/build-windows-ucrt/gen.exe
@@ -177,7 +177,7 @@ done
 # A folder that can be entered and not listed is trouble, named once.
 # Root may list any folder: as root, an unprivileged user runs it, in a
 # Wine prefix of its own; any other user runs it as itself.
-mkdir "$user/locked"
+mkdir "$user/locked" "$user/tmp"
 cp "$cases"/.??.* "$user/locked"
 cp "$PWD/build-windows/gen-check.exe" "$user"
 who=$(id -u)
@@ -186,7 +186,7 @@ if [ "$who" = 0 ]; then
 	chown -R 65534:65534 "$user"
 	as_user() {
 		(cd "$user" && setpriv --reuid=65534 --regid=65534 --clear-groups \
-			env HOME="$user" WINEPREFIX="$user/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" \
+			env HOME="$user" TMPDIR="$user/tmp" WINEPREFIX="$user/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" \
 			timeout -k 10 "$wine_seconds" "$wine" "$@")
 	}
 	as_user wineboot -i >"$user/wineboot.log" 2>&1 || true
@@ -203,5 +203,5 @@ chmod 700 "$user/locked"
 	fail "gen-check.exe on a folder it cannot list, as uid $who: status $status, said '$said'"
 echo "gen-check.exe on a folder it cannot list, as uid $who: status 2, '${said%$'\r'}'"
 if [ "$who" != "$(id -u)" ]; then
-	timeout "$wine_seconds" env WINEPREFIX="$user/prefix" setpriv --reuid=65534 --regid=65534 --clear-groups $wineserver -k 2>/dev/null || true
+	timeout "$wine_seconds" env TMPDIR="$user/tmp" WINEPREFIX="$user/prefix" setpriv --reuid=65534 --regid=65534 --clear-groups $wineserver -k 2>/dev/null || true
 fi

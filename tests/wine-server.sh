@@ -9,6 +9,11 @@
 # one left from before is ended.  Making the prefix takes longer than
 # listing a test program may.
 export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
+# Wine leaves the folder of each server that it starts in TMPDIR: a folder
+# of the caller's own, which its trap removes, and which others may enter.
+wine_tmp=$(mktemp -d)
+chmod 755 "$wine_tmp"
+export TMPDIR=$wine_tmp
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 # Some twenty times the longest that one Wine call takes here (the
