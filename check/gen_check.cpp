@@ -64,7 +64,8 @@ static Case cases[10];
 // often the one just before, and any other is told by its fingerprint.
 static char file_a[input_file_max + 2], file_b[input_file_max + 2];
 static char *in_bytes = file_a, *kept_bytes = file_b;
-static int kept_group = -1; // the group, by its first case, that it holds
+// The group, by its first case, whose input file kept_bytes holds.
+static int kept_group = -1;
 // An answer file is judged by its first bytes: a valid one has ten at
 // most, and the longest message shows 13 digits' worth.
 static char out_bytes[16 + 1];
