@@ -32,10 +32,10 @@ const char *case_folder_shown();
 // file's path fits in case_path_room.
 void case_path(const char *name, char *buf, std::size_t size);
 
-// What read_case_file returns where it read nothing: a file proved not
-// to be a case file (missing, or not a regular file), or one that exists
-// and could not be read (no right to, an I/O error, held by another
-// program).
+// What read_case_file returns in place of a length: a file proved not to
+// be a case file (missing, or not a regular file), or one that exists and
+// could not be read whole (no right to, an I/O error, even after a part
+// was read, held by another program).
 inline constexpr long long not_case_file = -1;
 inline constexpr long long unreadable = -2;
 

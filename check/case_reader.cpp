@@ -129,8 +129,8 @@ static const char *expect_byte(const Reader &r, const char *p, char c,
 	return nullptr;
 }
 
-bool read_input_file(const char *bytes, std::size_t len, InputCase &c,
-		     char *why, std::size_t why_size)
+bool parse_input_file(const char *bytes, std::size_t len, InputCase &c,
+		      char *why, std::size_t why_size)
 {
 	const Reader r = {bytes, len, why, why_size};
 	const char *end = bytes + len;
@@ -171,8 +171,8 @@ bool read_input_file(const char *bytes, std::size_t len, InputCase &c,
 	return true;
 }
 
-bool read_answer_file(const char *bytes, std::size_t len, long long &answer,
-		      char *why, std::size_t why_size)
+bool parse_answer_file(const char *bytes, std::size_t len, long long &answer,
+		       char *why, std::size_t why_size)
 {
 	const Reader r = {bytes, len, why, why_size};
 	const char *p = scan_number(bytes, answer);

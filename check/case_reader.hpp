@@ -16,17 +16,18 @@ struct InputCase {
 	bool crlf; // its line break is CR LF, not LF
 };
 
-// Reads the bytes of an input file as gen writes them: "100000 M", a line
-// break (LF or CR LF), then case_n values, each followed by one space, and
-// nothing after the last space; every number plain decimal in
+// Parses the bytes of an input file, held in memory, as gen writes them:
+// "100000 M", a line break (LF or CR LF), then case_n values, each followed by
+// one space, and nothing after the last space; every number plain decimal in
 // 0..case_value_max.  Fills c and returns true; or puts the first fault,
 // as "byte 7: expected ..., found ...", into why and returns false.
 // bytes[len] must be a NUL, as std::string keeps one: it ends every scan
 // in place of a check of the length at each byte.
-bool read_input_file(const char *bytes, std::size_t len, InputCase &c,
-		     char *why, std::size_t why_size);
-
-// Reads the bytes of an answer file: one plain decimal number in
-// 0..case_value_max and nothing else.  As read_input_file otherwise.
-bool read_answer_file(const char *bytes, std::size_t len, long long &answer,
+bool parse_input_file(const char *bytes, std::size_t len, InputCase &c,
 		      char *why, std::size_t why_size);
+
+// Parses the bytes of an answer file: one plain decimal number in
+// 0..case_value_max and nothing else.  As parse_input_file
+// otherwise.
+bool parse_answer_file(const char *bytes, std::size_t len, long long &answer,
+		       char *why, std::size_t why_size);

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "case_files.hpp"
-#include "case_fingerprint.hpp"
 #include "case_reader.hpp"
 #include "message.hpp"
 #include "prefix_answer.hpp"
@@ -31,6 +31,9 @@
 #define PRINTF_LIKE(f, a)
 #endif
 
+// The exit statuses, as cmp's.
+enum Status { all_valid = 0, faulty = 1, trouble = 2 };
+
 static const char usage[] = "usage: gen-check [FOLDER]\n";
 static const char help[] =
     "usage: gen-check [FOLDER]\n"
@@ -39,86 +42,78 @@ static const char help[] =
     "each answer against an answer computed here.  Faults go to standard\n"
     "error, one line per file; on success one line says which cases are\n"
     "alike.  Status 0: all valid; 1: a fault (a file missing, not a\n"
-    "regular file, or wrong); 2: trouble (usage, a folder or a case file\n"
-    "that cannot be read, output that cannot be written).\n";
+    "regular file, or wrong); 2: trouble (usage, a folder that cannot be\n"
+    "entered or searched, a case file that cannot be read, output that\n"
+    "cannot be written).\n";
 
 struct Case {
-	std::size_t in_len;
 	// The first case whose input file this one's is identical to; -1
-	// until its input file is found valid.
+	// where its input file is not valid.
 	int same_as;
-	// In the first case of a group: the latest of its cases whose file
-	// has been read only once, which is read back where a later file may
-	// be identical.
-	int read_once;
 	bool crlf;
 	long long answer;
-	long long fewest; // values in the shortest run that sums to it
-	unsigned long long fingerprint;
+	// Where it is the first of its group: its M, and the values in the
+	// shortest run that sums to its answer.
+	long long m, fewest;
 };
 
 static Case cases[10];
-// The input file being read and the last distinct valid one: each one
-// byte more than the longest valid file, so that a longer one is seen,
-// and a NUL after it.  Ten files are not kept: an identical file is most
-// often the one just before, and any other is told by its fingerprint.
-static char file_a[input_file_max + 2], file_b[input_file_max + 2];
+// The values of each distinct valid case, which tell a later identical
+// one exactly: such a file's bytes follow from them, M and its line
+// break.  32 bits hold every valid value, at half the memory of 64.
+static std::uint32_t held_values[10][case_n];
+static InputCase parsed;
+// The input file being read and the last one parsed valid, whose bytes a
+// file that gen wrote in the same second matches without being parsed.
+// Each two bytes more than the longest valid file, so that a longer one
+// is seen and a number cut by the read still shows that it goes on (as a
+// message shows 12 digits of a number), and a NUL after them.
+static constexpr std::size_t input_read_max = input_file_max + 2;
+static char file_a[input_read_max + 1], file_b[input_read_max + 1];
 static char *in_bytes = file_a, *kept_bytes = file_b;
+static std::size_t kept_len;
 // The group, by its first case, whose input file kept_bytes holds.
 static int kept_group = -1;
 // An answer file is judged by its first bytes: a valid one has ten at
 // most, and the longest message shows 13 digits' worth.
 static char out_bytes[16 + 1];
-static InputCase scratch_case;
 static char in_path[case_path_room], out_path[case_path_room];
-// One message: both paths, a reason and the words around them.
+// One message about a case: both paths, a reason and the words around.
 static char line[2 * case_path_room + 256];
+static Status status = all_valid;
 
-// One line on standard error, "gen-check: " and then format's.
-static void report(const char *format, ...) PRINTF_LIKE(1, 2);
+// Reports one fault on standard error, "gen-check: " and then format's,
+// and raises the status to level.
+static void report(Status level, const char *format, ...) PRINTF_LIKE(2, 3);
 
-static void report(const char *format, ...)
+static void report(Status level, const char *format, ...)
 {
 	std::va_list args;
 	va_start(args, format);
 	std::vsnprintf(line, sizeof line, format, args);
 	va_end(args);
-	put_message(line);
+	put_message("", line);
+	status = std::max(status, level);
 }
 
-// Reads input file k into buf, of input_file_max + 2 bytes, with a NUL
-// after what it read; its length, or as read_case_file.
-static long long read_input(int k, char *buf, const char **why)
+// The earliest distinct valid case before i whose input file is identical
+// to the one just parsed, or -1.
+static int identical_case(int i)
 {
-	char name[16];
-	std::snprintf(name, sizeof name, ".%d.in", k);
-	long long len = read_case_file(name, buf, input_file_max + 1, why);
-	buf[len < 0 ? 0 : len] = '\0';
-	return len;
+	for (int g = 0; g < i; g++) {
+		const Case &d = cases[g];
+		if (d.same_as != g || d.crlf != parsed.crlf || d.m != parsed.m)
+			continue;
+		long long j = 0;
+		while (j < case_n && held_values[g][j] == parsed.values[j])
+			j++;
+		if (j == case_n)
+			return g;
+	}
+	return -1;
 }
 
-// Whether input file i, of in_bytes, is identical to the one that
-// kept_bytes holds.
-static bool same_as_kept(int i)
-{
-	std::size_t len = cases[i].in_len;
-	return kept_group >= 0 && cases[kept_group].in_len == len &&
-	       std::memcmp(kept_bytes, in_bytes, len) == 0;
-}
-
-// Whether input file i, of in_bytes, is identical to that of the first
-// case g of a group, as read back into kept_bytes from the group's case
-// that was read only once: so no file is read a third time, unless two
-// files that differ share a fingerprint.
-static bool same_when_read_back(int i, int g)
-{
-	const char *why;
-	long long len = read_input(21 + cases[g].read_once, kept_bytes, &why);
-	kept_group = len == static_cast<long long>(cases[g].in_len) ? g : -1;
-	return same_as_kept(i);
-}
-
-// Case i joins the group of the first case g.
+// Case i joins the group whose first case is g.
 static void join(int i, int g)
 {
 	Case &c = cases[i];
@@ -126,42 +121,81 @@ static void join(int i, int g)
 	c.same_as = g;
 	c.crlf = d.crlf;
 	c.answer = d.answer;
-	c.fewest = d.fewest;
-	cases[g].read_once = i;
 }
 
-// Checks input file i, of in_bytes, unless it is identical to an earlier
-// valid one, and keeps its answer; or puts its first fault into why.
-static bool check_input(int i, char *why, std::size_t why_size)
+// Case i as the first of a group: its values held, its answer computed.
+static void start_group(int i)
 {
-	if (same_as_kept(i)) {
-		join(i, kept_group);
-		return true;
-	}
 	Case &c = cases[i];
-	InputCase &read = scratch_case;
-	if (!read_input_file(in_bytes, c.in_len, read, why, why_size))
-		return false;
-	c.fingerprint = case_fingerprint(read);
-	for (int g = 0; g < i; g++) {
-		const Case &d = cases[g];
-		if (d.same_as == g && g != kept_group && d.in_len == c.in_len &&
-		    d.fingerprint == c.fingerprint &&
-		    same_when_read_back(i, g)) {
-			join(i, g);
-			return true;
-		}
-	}
 	c.same_as = i;
-	c.read_once = i;
-	c.crlf = read.crlf;
+	c.crlf = parsed.crlf;
+	c.m = parsed.m;
+	for (long long j = 0; j < case_n; j++)
+		held_values[i][j] =
+		    static_cast<std::uint32_t>(parsed.values[j]);
 	c.answer =
-	    answer_by_prefix_sums(read.values, case_n, read.m, &c.fewest);
-	char *kept = kept_bytes;
-	kept_bytes = in_bytes;
-	in_bytes = kept;
-	kept_group = i;
-	return true;
+	    answer_by_prefix_sums(parsed.values, case_n, parsed.m, &c.fewest);
+}
+
+// Reads input file i, name, once, and finds it valid and identical to an
+// earlier one or not; or reports why it is not valid.
+static void check_input(int i, const char *name)
+{
+	Case &c = cases[i];
+	c.same_as = -1;
+	const char *reason;
+	long long len = read_case_file(name, in_bytes, input_read_max, &reason);
+	if (len < 0) {
+		report(len == unreadable ? trouble : faulty,
+		       "%s: %s; %s is not judged against it", in_path, reason,
+		       out_path);
+		return;
+	}
+	std::size_t n = static_cast<std::size_t>(len);
+	in_bytes[n] = '\0';
+	if (kept_group >= 0 && n == kept_len &&
+	    std::memcmp(in_bytes, kept_bytes, n) == 0) {
+		join(i, kept_group);
+		return;
+	}
+	char fault[160];
+	if (!parse_input_file(in_bytes, n, parsed, fault, sizeof fault)) {
+		report(faulty, "%s: %s; %s is not judged against it", in_path,
+		       fault, out_path);
+		return;
+	}
+	int g = identical_case(i);
+	if (g >= 0)
+		join(i, g);
+	else
+		start_group(i);
+	std::swap(in_bytes, kept_bytes);
+	kept_len = n;
+	kept_group = c.same_as;
+}
+
+// Reads answer file i, name, and judges it against its input file's
+// answer where that is valid; or reports why it is not valid.
+static void check_answer(int i, const char *name)
+{
+	const char *reason;
+	long long len =
+	    read_case_file(name, out_bytes, sizeof out_bytes - 1, &reason);
+	if (len < 0) {
+		report(len == unreadable ? trouble : faulty, "%s: %s", out_path,
+		       reason);
+		return;
+	}
+	std::size_t n = static_cast<std::size_t>(len);
+	out_bytes[n] = '\0';
+	long long answer;
+	char fault[160];
+	const Case &c = cases[i];
+	if (!parse_answer_file(out_bytes, n, answer, fault, sizeof fault))
+		report(faulty, "%s: %s", out_path, fault);
+	else if (c.same_as >= 0 && answer != c.answer)
+		report(faulty, "%s: holds %lld, the answer is %lld", out_path,
+		       answer, c.answer);
 }
 
 // Names the cases that are alike, as "21=22=23, 24, 25=26", and how long
@@ -203,22 +237,16 @@ static void print_groups()
 			    fewest, most);
 }
 
-// Trouble, 2, outweighs a fault, 1: the folder was not wholly checked.
-static int worse(int status, int other)
-{
-	return other > status ? other : status;
-}
-
-// Standard output holds what was printed, or status becomes 2.
-static int output_status(int status)
+// Standard output holds what was printed, or that is trouble.
+static int output_status()
 {
 	// Where standard output is line-buffered, printf itself met the
 	// failure, and the flush then has nothing left to fail on.
-	if (std::fflush(stdout) == 0 && !std::ferror(stdout))
-		return status;
-	// ISO C does not require a failed write to set errno.
-	report("standard output: %s", std::strerror(errno != 0 ? errno : EIO));
-	return 2;
+	if (std::fflush(stdout) != 0 || std::ferror(stdout))
+		// ISO C does not require a failed write to set errno.
+		report(trouble, "standard output: %s",
+		       std::strerror(errno != 0 ? errno : EIO));
+	return status;
 }
 
 // The argument arg is the option s.
@@ -246,57 +274,32 @@ int main(int argc, char **argv)
 #endif
 	if (asks_help) {
 		std::fputs(help, stdout);
-		return output_status(0);
+		return output_status();
 	}
 	if (argc > 2 ||
 	    (folder != nullptr && (folder[0] == '-' || folder[0] == 0))) {
 		std::fputs(usage, stderr);
-		return 2;
+		return trouble;
 	}
 	const char *reason;
 	if (!use_case_folder(folder, &reason)) {
-		report("%s: %s", case_folder_shown(), reason);
-		return 2;
+		// The folder alone may be longer than any path.
+		std::snprintf(line, sizeof line, ": %s", reason);
+		put_message(case_folder_shown(), line);
+		return trouble;
 	}
 
-	int rval = 0;
-	for (int k = 21; k <= 30; k++) {
-		int i = k - 21;
-		Case &c = cases[i];
-		char in[16], out[16], fault[160];
-		std::snprintf(in, sizeof in, ".%d.in", k);
-		std::snprintf(out, sizeof out, ".%d.out", k);
+	for (int i = 0; i < 10; i++) {
+		char in[16], out[16];
+		std::snprintf(in, sizeof in, ".%d.in", 21 + i);
+		std::snprintf(out, sizeof out, ".%d.out", 21 + i);
 		case_path(in, in_path, sizeof in_path);
 		case_path(out, out_path, sizeof out_path);
-
-		c.same_as = -1;
-		long long len = read_input(k, in_bytes, &reason);
-		c.in_len = len < 0 ? 0 : static_cast<std::size_t>(len);
-		bool input_valid =
-		    len >= 0 && check_input(i, fault, sizeof fault);
-		if (!input_valid) {
-			report("%s: %s; %s is not judged against it", in_path,
-			       len < 0 ? reason : fault, out_path);
-			rval = worse(rval, len == unreadable ? 2 : 1);
-		}
-
-		long long answer;
-		len = read_case_file(out, out_bytes, sizeof out_bytes - 1,
-				     &reason);
-		out_bytes[len < 0 ? 0 : len] = '\0';
-		if (len < 0 ||
-		    !read_answer_file(out_bytes, static_cast<std::size_t>(len),
-				      answer, fault, sizeof fault)) {
-			report("%s: %s", out_path, len < 0 ? reason : fault);
-			rval = worse(rval, len == unreadable ? 2 : 1);
-		} else if (input_valid && answer != c.answer) {
-			report("%s: holds %lld, the answer is %lld", out_path,
-			       answer, c.answer);
-			rval = worse(rval, 1);
-		}
+		check_input(i, in);
+		check_answer(i, out);
 	}
-	if (rval != 0)
-		return rval;
+	if (status != all_valid)
+		return status;
 	print_groups();
-	return output_status(0);
+	return output_status();
 }

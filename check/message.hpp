@@ -1,8 +1,9 @@
 #pragma once
 
-// Writes "gen-check: ", text and a line break to standard error as one
-// line that shows every name whole: a control character in text (a line
-// break, a tab, an escape) as \xHH, its two hex digits; on a Windows
-// console in UTF-16, so that the console shows every letter; elsewhere as
-// UTF-8 bytes.
-void put_message(const char *text);
+// Writes "gen-check: ", name, text and a line break to standard error as
+// one line that shows every name whole, however long: a control character
+// (C0, DEL or C1, as a line break, a tab, an escape or NEL) and a byte
+// that is not part of valid UTF-8 as \xHH, its two hex digits, for each
+// of its bytes; on a Windows console in UTF-16, so that the console shows
+// every letter; elsewhere as UTF-8 bytes.
+void put_message(const char *name, const char *text);

@@ -171,14 +171,14 @@ const Row answer_rows[] = {
      "byte 0: expected the answer at most 1000000000, found 4294967303"},
 };
 
-TEST(ReadInputFile, Rows)
+TEST(ParseInputFile, Rows)
 {
 	static InputCase c;
 	for (const Row &row : input_rows) {
 		SCOPED_TRACE(row.what);
 		char why[160] = "";
-		bool ok = read_input_file(row.bytes.data(), row.bytes.size(), c,
-					  why, sizeof why);
+		bool ok = parse_input_file(row.bytes.data(), row.bytes.size(),
+					   c, why, sizeof why);
 		if (row.fault != nullptr) {
 			EXPECT_FALSE(ok);
 			EXPECT_STREQ(why, row.fault);
@@ -198,26 +198,26 @@ TEST(ReadInputFile, Rows)
 	EXPECT_EQ(largest.size(), input_file_max);
 	// Every value is M: the answer is M, one value alone.
 	char why[160];
-	ASSERT_TRUE(read_input_file(largest.data(), largest.size(), c, why,
-				    sizeof why));
+	ASSERT_TRUE(parse_input_file(largest.data(), largest.size(), c, why,
+				     sizeof why));
 	EXPECT_EQ(answer_by_prefix_sums(c.values, case_n, c.m), 1000000000);
 }
 
-TEST(ReadInputFile, FaultsAmidTheValues)
+TEST(ParseInputFile, FaultsAmidTheValues)
 {
 	static InputCase c;
 	for (const Row &row : middle_rows) {
 		SCOPED_TRACE(row.what);
 		char why[160] = "";
-		EXPECT_FALSE(read_input_file(row.bytes.data(), row.bytes.size(),
-					     c, why, sizeof why));
+		EXPECT_FALSE(parse_input_file(
+		    row.bytes.data(), row.bytes.size(), c, why, sizeof why));
 		EXPECT_STREQ(why, row.fault);
 	}
 }
 
 // Every length of value, amid the file and at its end: each value read is
 // the one written.
-TEST(ReadInputFile, ReadsEveryValueAsWritten)
+TEST(ParseInputFile, ReadsEveryValueAsWritten)
 {
 	const long long kinds[] = {
 	    0,	       1,	  9,	     10,	99,	    100,
@@ -236,20 +236,20 @@ TEST(ReadInputFile, ReadsEveryValueAsWritten)
 	static InputCase c;
 	char why[160];
 	ASSERT_TRUE(
-	    read_input_file(bytes.data(), bytes.size(), c, why, sizeof why))
+	    parse_input_file(bytes.data(), bytes.size(), c, why, sizeof why))
 	    << why;
 	for (long long i = 0; i < case_n; i++)
 		ASSERT_EQ(c.values[i], want[i]) << "value " << i + 1;
 }
 
-TEST(ReadAnswerFile, Rows)
+TEST(ParseAnswerFile, Rows)
 {
 	for (const Row &row : answer_rows) {
 		SCOPED_TRACE(row.what);
 		char why[160] = "";
 		long long answer = -1;
-		bool ok = read_answer_file(row.bytes.data(), row.bytes.size(),
-					   answer, why, sizeof why);
+		bool ok = parse_answer_file(row.bytes.data(), row.bytes.size(),
+					    answer, why, sizeof why);
 		if (row.fault != nullptr) {
 			EXPECT_FALSE(ok);
 			EXPECT_STREQ(why, row.fault);

@@ -223,15 +223,19 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 }
 
 // gen-check run in the folder of scratch under strace, with the trace of
-// its opens put into trace.
-GenResult check_tracing_opens(const Scratch &scratch, std::string &trace)
+// its opens put into trace; traced is strace's options beyond that, and
+// then what runs before gen-check, and args gen-check's arguments.
+GenResult check_tracing_opens(const Scratch &scratch, std::string &trace,
+			      const std::string &traced = "",
+			      const std::string &args = "")
 {
 	fs::path log = scratch.root / "opens.txt";
 	GenResult r = run_gen(
 	    scratch.dir(),
 	    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -e trace=openat "
 			"-o \"" +
-			utf8(log) + "\"",
+			utf8(log) + "\" " + traced,
+	     .args = args,
 	     .program = GEN_CHECK_PATH});
 	trace = slurp(log);
 	return r;
@@ -256,17 +260,13 @@ TEST_F(FaultInjection, GenCheckNeverOpensADevice)
 	EXPECT_EQ(trace.find("/dev/zero"), std::string::npos) << trace;
 }
 
-// How many times gen-check opens each input file of dir, cases 21 to 30
-// in turn, as strace sees it.
-std::vector<int> input_opens(const Scratch &scratch, int &status)
+// How many times gen-check opens each input file in the trace, cases 21
+// to 30 in turn, by its name alone or at the end of a path.
+std::vector<int> input_opens(const std::string &trace)
 {
-	std::string trace;
-	GenResult r = check_tracing_opens(scratch, trace);
-	EXPECT_EQ(r.err, "");
-	status = r.status;
 	std::vector<int> opens;
 	for (int k = 21; k <= 30; k++) {
-		std::string quoted = "\"" + case_file(k, "in") + "\"";
+		std::string quoted = case_file(k, "in") + "\"";
 		int n = 0;
 		for (size_t at = trace.find(quoted); at != std::string::npos;
 		     at = trace.find(quoted, at + 1))
@@ -276,68 +276,79 @@ std::vector<int> input_opens(const Scratch &scratch, int &status)
 	return opens;
 }
 
-// An input file is read once, and a second time only to confirm that it is
-// identical to a later one, however the cases fall: distinct ones of one
-// length, two alternating ones of one length, and gen's own run.
-TEST_F(FaultInjection, GenCheckReadsEachInputFileAtMostTwice)
+// A case of one length: M, then the values first, then sevens to 100000
+// values, with its answer, which the sevens, above every M here, never
+// take part in.
+struct Made {
+	int m;
+	std::vector<int> first;
+	int answer;
+	bool crlf = crlf_host;
+};
+
+void write_made(const fs::path &dir, int k, const Made &c)
 {
-	// A case of one length: M, then the values first, then sevens to
-	// 100000 values, with its answer, which the sevens, above every M
-	// here, never take part in.
-	struct Made {
-		int m;
-		std::vector<int> first;
-		int answer;
-		bool crlf = crlf_host;
-	};
-	auto write_made = [](const fs::path &dir, int k, const Made &c) {
-		std::string in =
-		    "100000 " + std::to_string(c.m) + (c.crlf ? "\r\n" : "\n");
-		for (int v : c.first)
-			in += std::to_string(v) + " ";
-		for (size_t i = c.first.size(); i < 100000; i++)
-			in += "7 ";
-		std::ofstream(dir / case_file(k, "in"), std::ios::binary) << in;
-		std::ofstream(dir / case_file(k, "out"), std::ios::binary)
-		    << c.answer;
-	};
+	std::string in =
+	    "100000 " + std::to_string(c.m) + (c.crlf ? "\r\n" : "\n");
+	for (int v : c.first)
+		in += std::to_string(v) + " ";
+	for (size_t i = c.first.size(); i < 100000; i++)
+		in += "7 ";
+	std::ofstream(dir / case_file(k, "in"), std::ios::binary) << in;
+	std::ofstream(dir / case_file(k, "out"), std::ios::binary) << c.answer;
+}
+
+// Every input file is opened and read once, however the cases fall, and
+// the cases alike are told exactly from what was read: by no sum or hash
+// that two different files can share, and not from a file read again.
+TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
+{
+	// Two valid cases that a polynomial hash with the multiplier t
+	// cannot tell apart where (t - 435)^2 is 0 modulo 2^64, as for
+	// t = 2^40 + 435: 1, -870 and 189225 added to three neighbours.
+	const Made a = {5, {1000, 200000, 1000}, 0},
+		   x = {5, {1001, 199130, 190225}, 0}, b = {5, {2}, 2};
+	Scratch other;
+	write_made(other.dir(), 21, x);
+	const std::string swap_in = utf8(other.dir() / ".21.in");
+	std::string shim = std::string("env ASAN_OPTIONS=") +
+			   "verify_asan_link_order=0:detect_leaks=0 " +
+			   "LD_PRELOAD=\"" + SWAP_AT_STAT_PATH + "\" ";
 	struct {
 		const char *what;
 		std::function<Made(int)> case_of;
 		std::string groups;
-		std::vector<int> opens;
+		std::string traced = ""; // strace's options, and a wrapper
+		// Every input file traced, not .21.in alone: strace matches
+		// an open of a file that exists by its full path alone, which
+		// gen-check then opens it by.
+		bool all = true;
 	} rows[] = {
 	    {"ten distinct",
 	     [](int k) {
 		     int d = k - 21;
 		     return Made{5, {d}, d <= 5 ? d : 0};
 	     },
-	     "10 distinct: 21, 22, 23, 24, 25, 26, 27, 28, 29, 30",
-	     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+	     "10 distinct: 21, 22, 23, 24, 25, 26, 27, 28, 29, 30"},
 	    {"alike but for M",
 	     [](int k) {
 		     int m = k < 27 ? k - 21 : 6;
 		     return Made{m, {1, 1, 1, 1, 1, 1}, m};
 	     },
-	     "7 distinct: 21, 22, 23, 24, 25, 26, 27=28=29=30",
-	     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-	    // The same sum of values in each: no fingerprint that only adds.
+	     "7 distinct: 21, 22, 23, 24, 25, 26, 27=28=29=30"},
+	    // The same sum of values in each: no sum tells them apart.
 	    {"the same values in another order",
 	     [](int k) {
 		     std::vector<int> first = {1, 2, 3, 4, 5, 6, 0, 0, 0, 0};
 		     std::swap(first[0], first[k - 21]);
 		     return Made{6, first, 6};
 	     },
-	     "10 distinct: 21, 22, 23, 24, 25, 26, 27, 28, 29, 30",
-	     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+	     "10 distinct: 21, 22, 23, 24, 25, 26, 27, 28, 29, 30"},
 	    {"two alternating",
 	     [](int k) {
 		     return Made{5, {k % 2}, k % 2};
 	     },
-	     "2 distinct: 21=23=25=27=29, 22=24=26=28=30",
-	     {2, 2, 2, 2, 2, 2, 2, 2, 1, 1}},
-	    // 21 and 23 to 30 hold the same numbers, so the same fingerprint,
-	    // in files of two lengths.
+	     "2 distinct: 21=23=25=27=29, 22=24=26=28=30"},
 	    {"alike but for the line break",
 	     [](int k) {
 		     return k == 22 ? Made{5, {2}, 2}
@@ -346,29 +357,55 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileAtMostTwice)
 					   1,
 					   k == 21 ? crlf_host : !crlf_host};
 	     },
-	     "3 distinct: 21, 22, 23=24=25=26=27=28=29=30",
-	     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+	     "3 distinct: 21, 22, 23=24=25=26=27=28=29=30"},
+	    {"a crafted collision between others",
+	     [&](int k) { return k == 21      ? a
+				 : k % 2 == 0 ? b
+					      : x; },
+	     "3 distinct: 21, 22=24=26=28=30, 23=25=27=29"},
+	    // Once .21.in is read, the file of the same name no longer counts.
+	    {".21.in changed before the case identical to it",
+	     [&](int k) { return k == 22 ? b : a; },
+	     "2 distinct: 21=23=24=25=26=27=28=29=30, 22",
+	     shim + "SWAP_AT=.23.in SWAP_PATH=.21.in SWAP_WITH=\"" + swap_in +
+		 "\""},
+	    // A second open of .21.in would fail, and is never made.
+	    {"a later open of .21.in failing",
+	     [&](int k) { return k == 22 ? b : a; },
+	     "2 distinct: 21=23=24=25=26=27=28=29=30, 22",
+	     "-e inject=openat:error=EIO:when=2+", false},
 	};
 	for (auto &row : rows) {
 		SCOPED_TRACE(row.what);
 		Scratch scratch;
 		for (int k = 21; k <= 30; k++)
 			write_made(scratch.dir(), k, row.case_of(k));
-		int status = -1;
-		EXPECT_EQ(input_opens(scratch, status), row.opens);
-		EXPECT_EQ(status, 0);
+		fs::path in21 = scratch.dir() / ".21.in";
+		std::string args;
+		if (!row.all) {
+			row.traced += " -P \"" + utf8(in21) + "\"";
+			args = "\"" + utf8(scratch.dir()) + "\"";
+		}
+		std::string trace;
 		GenResult r =
-		    run_gen(scratch.dir(), {.program = GEN_CHECK_PATH});
+		    check_tracing_opens(scratch, trace, row.traced, args);
+		std::vector<int> opens = input_opens(trace);
+		if (!row.all)
+			opens.resize(1);
+		EXPECT_EQ(opens, std::vector<int>(opens.size(), 1));
+		EXPECT_EQ(r.err, "");
 		EXPECT_NE(r.out.find("; " + row.groups + ";"),
 			  std::string::npos)
 		    << r.out;
+		EXPECT_EQ(r.status, 0);
 	}
 	Scratch scratch;
 	PinnedRun run = timed_run(scratch);
 	ASSERT_EQ(run.result.status, 0);
-	int status = -1;
-	EXPECT_EQ(input_opens(scratch, status), std::vector<int>(10, 1));
-	EXPECT_EQ(status, 0);
+	std::string trace;
+	GenResult r = check_tracing_opens(scratch, trace);
+	EXPECT_EQ(input_opens(trace), std::vector<int>(10, 1));
+	EXPECT_EQ(r.status, 0);
 }
 
 // One test per file, so that ctest -j spreads them.

@@ -278,12 +278,12 @@ void expect_case_well_formed(const fs::path &dir, int k)
 	std::string out = slurp(dir / case_file(k, "out"));
 	static InputCase c;
 	char why[160];
-	ASSERT_TRUE(read_input_file(in.data(), in.size(), c, why, sizeof why))
+	ASSERT_TRUE(parse_input_file(in.data(), in.size(), c, why, sizeof why))
 	    << why;
 	EXPECT_EQ(c.crlf, crlf_host);
 	long long answer;
 	ASSERT_TRUE(
-	    read_answer_file(out.data(), out.size(), answer, why, sizeof why))
+	    parse_answer_file(out.data(), out.size(), answer, why, sizeof why))
 	    << why;
 	EXPECT_EQ(answer, answer_by_prefix_sums(c.values, case_n, c.m));
 }

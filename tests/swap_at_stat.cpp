@@ -1,6 +1,7 @@
 // Preloaded into a program under test: once stat(2) has looked at the path
-// that SWAP_PATH names, the FIFO that SWAP_WITH names is renamed over it,
-// as another program may swap a file between a look and an open.  At the
+// that SWAP_AT names (SWAP_PATH where unset), the file that SWAP_WITH
+// names is renamed over SWAP_PATH, as another program may swap a file
+// between a look and an open, or change one that was read.  At the
 // program's exit, creates the file that SWAP_LEFT_OPEN names if the
 // program still holds the FIFO open: a writer's open that cannot wait
 // finds a reader only then.
@@ -23,9 +24,12 @@ extern "C" int stat(const char *__restrict path,
 	    reinterpret_cast<stat_call>(dlsym(RTLD_NEXT, "stat"));
 	int looked = next(path, st);
 	const char *target = std::getenv("SWAP_PATH"),
-		   *with = std::getenv("SWAP_WITH");
-	if (target != nullptr && with != nullptr &&
-	    std::strcmp(path, target) == 0 && std::rename(with, target) == 0)
+		   *with = std::getenv("SWAP_WITH"),
+		   *at = std::getenv("SWAP_AT");
+	if (at == nullptr)
+		at = target;
+	if (target != nullptr && with != nullptr && swapped == nullptr &&
+	    std::strcmp(path, at) == 0 && std::rename(with, target) == 0)
 		swapped = target;
 	return looked;
 }

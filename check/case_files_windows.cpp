@@ -1,0 +1,170 @@
+// The case files as Windows names and opens them: a path in UTF-16 where
+// '\' and '/' both separate, shown in messages in UTF-8.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+#include "case_files_host.hpp"
+#include "open_failure.hpp"
+
+// The folder's path with a separator, in UTF-16 to open by and in UTF-8
+// to show; the path being opened.
+static wchar_t wide_prefix[path_units];
+static std::size_t wide_prefix_len;
+static wchar_t wide_path[path_units];
+static char shown_utf8[case_path_room];
+
+static void to_utf8(const wchar_t *from, char *to, std::size_t size)
+{
+	if (WideCharToMultiByte(CP_UTF8, 0, from, -1, to,
+				static_cast<int>(size), nullptr, nullptr) == 0)
+		to[0] = '\0';
+}
+
+// The system's error e in words: the C library's where they mean the
+// same, so that both hosts word a missing file alike; else the system's
+// own, in English where it has them.
+static char system_words[512];
+static const char *words_of(DWORD e)
+{
+	switch (e) {
+	case ERROR_FILE_NOT_FOUND:
+	case ERROR_PATH_NOT_FOUND:
+		return std::strerror(ENOENT);
+	case ERROR_ACCESS_DENIED:
+		return std::strerror(EACCES);
+	case ERROR_FILENAME_EXCED_RANGE:
+		return std::strerror(ENAMETOOLONG);
+	}
+	wchar_t wide[256];
+	DWORD flags =
+	    FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+	DWORD n = FormatMessageW(flags, nullptr, e,
+				 MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+				 wide, 256, nullptr);
+	if (n == 0)
+		n = FormatMessageW(flags, nullptr, e, 0, wide, 256, nullptr);
+	while (n > 0 && (wide[n - 1] == L'\r' || wide[n - 1] == L'\n' ||
+			 wide[n - 1] == L' '))
+		n--;
+	// A sentence's full stop, which the C library's reasons do without.
+	if (n > 0 && wide[n - 1] == L'.')
+		n--;
+	wide[n] = L'\0';
+	if (n == 0)
+		std::snprintf(system_words, sizeof system_words,
+			      "system error %lu", e);
+	else
+		to_utf8(wide, system_words, sizeof system_words);
+	return system_words;
+}
+
+static long long system_failure(DWORD e, const char **why)
+{
+	*why = words_of(e);
+	return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND
+		   ? not_case_file
+		   : unreadable;
+}
+
+bool use_case_folder(const wchar_t *folder, const char **why)
+{
+	const wchar_t *f = folder != nullptr ? folder : L".";
+	to_utf8(f, shown_utf8, sizeof shown_utf8);
+	folder_shown = shown_utf8;
+	std::size_t len = std::wcslen(f);
+	// "C:" alone is drive C's current folder, not its root.
+	wchar_t last = f[len - 1];
+	bool has_separator = last == L'\\' || last == L'/' || last == L':';
+	if (len + !has_separator + name_room > path_units) {
+		*why = std::strerror(ENAMETOOLONG);
+		return false;
+	}
+	wide_prefix_len = 0;
+	if (folder != nullptr) {
+		std::wmemcpy(wide_prefix, folder, len);
+		wide_prefix_len = len;
+		if (!has_separator)
+			wide_prefix[wide_prefix_len++] = L'\\';
+	}
+	wide_prefix[wide_prefix_len] = L'\0';
+	to_utf8(wide_prefix, folder_prefix, sizeof folder_prefix);
+
+	DWORD attributes = GetFileAttributesW(f);
+	if (attributes == INVALID_FILE_ATTRIBUTES) {
+		*why = words_of(GetLastError());
+		return false;
+	}
+	if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+		*why = std::strerror(ENOTDIR);
+		return false;
+	}
+	// A folder's attributes are read even where it cannot be listed.
+	std::wmemcpy(wide_path, wide_prefix, wide_prefix_len);
+	std::wmemcpy(wide_path + wide_prefix_len, L"*", 2);
+	WIN32_FIND_DATAW entry;
+	HANDLE list = FindFirstFileW(wide_path, &entry);
+	if (list != INVALID_HANDLE_VALUE) {
+		FindClose(list);
+	} else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+		*why = words_of(GetLastError());
+		return false;
+	}
+	return true;
+}
+
+// Looked at before it is opened, so that a folder is never opened; looked
+// at again once open, in case something else took its place in between.
+long long open_regular(const char *name, const char **why)
+{
+	std::wmemcpy(wide_path, wide_prefix, wide_prefix_len);
+	std::size_t i = 0;
+	for (; name[i] != '\0'; i++)
+		wide_path[wide_prefix_len + i] = static_cast<wchar_t>(name[i]);
+	wide_path[wide_prefix_len + i] = L'\0';
+	DWORD attributes = GetFileAttributesW(wide_path);
+	if (attributes == INVALID_FILE_ATTRIBUTES)
+		return system_failure(GetLastError(), why);
+	if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+		return not_regular_file(true, why);
+	errno = 0;
+	clear_in_use();
+	int fd = _wopen(wide_path, _O_RDONLY | _O_BINARY);
+	if (fd < 0) {
+		if (in_use_failure()) {
+			*why = in_use_reason;
+			return unreadable;
+		}
+		// The system's own code, which the C library maps onto
+		// fewer.
+		return _doserrno != 0 ? system_failure(_doserrno, why)
+				      : open_failure(errno, why);
+	}
+	long long status = fd;
+	struct _stat64 st;
+	if (_fstat64(fd, &st) != 0)
+		status = open_failure(errno, why);
+	else if ((st.st_mode & _S_IFMT) != _S_IFREG)
+		status =
+		    not_regular_file((st.st_mode & _S_IFMT) == _S_IFDIR, why);
+	if (status < 0)
+		_close(fd);
+	return status;
+}
+
+// Reads at most n bytes: _read takes an unsigned count.
+long long read_some(int fd, char *p, std::size_t n)
+{
+	return _read(fd, p, static_cast<unsigned>(n < 1u << 30 ? n : 1u << 30));
+}
+
+void close_file(int fd)
+{
+	_close(fd);
+}
