@@ -123,6 +123,8 @@ const Row middle_rows[] = {
      middle("1\xb5"
 	    "3"),
      "byte 100010: expected a space after value 50001, found the byte 0xb5"},
+    {"a byte of one hex digit", middle("1\x01"),
+     "byte 100010: expected a space after value 50001, found the byte 0x01"},
     {"a tab after seven digits", middle("1234567\t"),
      "byte 100016: expected a space after value 50001, found a tab"},
     {"a tab after eight digits", middle("12345678\t"),

@@ -21,7 +21,6 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,13 +81,16 @@ std::string run_words(const fs::path &dir)
 }
 
 // gen-check finds the folder dir valid and says what follows "line breaks",
-// then how long a run its answers need.
-void expect_valid(const fs::path &dir, const std::string &said)
+// then how long a run its answers need: runs where it is known, else as
+// the brute force finds.
+void expect_valid(const fs::path &dir, const std::string &said,
+		  const std::string &runs = "")
 {
 	GenResult r = run_check(dir);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.out, "ten valid cases, line breaks " + said + "; " +
-			     run_words(dir) + line_break);
+			     (runs.empty() ? run_words(dir) : runs) +
+			     line_break);
 	EXPECT_EQ(r.status, 0);
 }
 
@@ -136,14 +138,6 @@ void make_socket(const fs::path &dir, const char *name)
 	ASSERT_EQ(status, 0) << "no socket could be made";
 }
 
-// Whether process pid waits in an open, as /proc shows it.
-bool waits_in_open(pid_t pid)
-{
-	std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
-	long long nr = -1;
-	return f >> nr && nr == SYS_openat;
-}
-
 // A child that opens the FIFO path for writing, which waits for a reader,
 // then writes "whole" and ends; once it waits in the open.
 pid_t start_fifo_writer(const fs::path &path)
@@ -157,6 +151,19 @@ pid_t start_fifo_writer(const fs::path &path)
 		usleep(10000);
 	return pid;
 }
+
+// Ends the child pid, where it has not ended, when the test ends: a
+// writer left waiting would hold ctest's output open past the test.
+struct Reaped {
+	pid_t pid;
+	~Reaped()
+	{
+		if (pid > 0) {
+			kill(pid, SIGKILL);
+			waitpid(pid, nullptr, 0);
+		}
+	}
+};
 #endif
 
 // The bytes of an input file with its line break made brk.
@@ -230,7 +237,9 @@ TEST(GenCheck, NamesTheLineBreaksAndTheCasesThatAreAlike)
 
 // Folders whose answers need runs of known lengths, which the brute force
 // and gen-check both find: three values exactly M between larger ones,
-// all zeros with an answer of 0, one value equal to M.
+// all zeros with an answer of 0, one value equal to M; and all ones under
+// M = 100000, whose only run of that sum, the whole case, is too long for
+// the brute force.
 TEST(GenCheck, SaysHowLongARunEachAnswerNeeds)
 {
 	struct Made {
@@ -246,11 +255,13 @@ TEST(GenCheck, SaysHowLongARunEachAnswerNeeds)
 	};
 	const Made three = made(30, {1000, 10, 10, 10}, 1000, "30"),
 		   zeros = made(5, {}, 0, "0"),
-		   one = made(30, {1000, 30, 20}, 1000, "30");
+		   one = made(30, {1000, 30, 20}, 1000, "30"),
+		   ones = made(100000, {}, 1, "100000");
 	struct {
 		const char *what;
 		std::function<const Made &(int)> of_case;
 		std::string groups, runs;
+		bool known = false; // runs too long for the brute force
 	} rows[] = {
 	    {"three", [&](int) -> const Made & { return three; },
 	     "1 distinct: 21=22=23=24=25=26=27=28=29=30",
@@ -262,6 +273,9 @@ TEST(GenCheck, SaysHowLongARunEachAnswerNeeds)
 	     [&](int k) -> const Made & { return k == 25 ? three : one; },
 	     "2 distinct: 21=22=23=24=26=27=28=29=30, 25",
 	     "answers from runs of 1 to 3 values"},
+	    {"ones", [&](int) -> const Made & { return ones; },
+	     "1 distinct: 21=22=23=24=25=26=27=28=29=30",
+	     "answers from runs of 100000 values", true},
 	};
 	for (auto &row : rows) {
 		SCOPED_TRACE(row.what);
@@ -272,8 +286,11 @@ TEST(GenCheck, SaysHowLongARunEachAnswerNeeds)
 			write_file(scratch.dir() / case_file(k, "out"),
 				   row.of_case(k).out);
 		}
-		EXPECT_EQ(run_words(scratch.dir()), row.runs);
-		expect_valid(scratch.dir(), crlf_words + "; " + row.groups);
+		if (!row.known) {
+			EXPECT_EQ(run_words(scratch.dir()), row.runs);
+		}
+		expect_valid(scratch.dir(), crlf_words + "; " + row.groups,
+			     row.known ? row.runs : "");
 	}
 }
 
@@ -301,10 +318,34 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 		longest += std::string(200, 'd') + "/";
 	longest += std::string(4087 - longest.size(), 'e');
 	const std::string one_more = longest + "e";
+	// C1 controls, NEL and CSI, as UTF-8, and 0x9b and a cut sequence,
+	// which are not UTF-8: each byte shown escaped; other letters whole.
 	const std::string controls = "line\nbreak\ttab\x1f"
-				     "del\x7f",
+				     "del\x7f nel\xc2\x85"
+				     "csi\xc2\x9b"
+				     "byte\x9b"
+				     "cut\xe2\x82"
+				     "nbsp\xc2\xa0\xe2\x82\xac",
 			  controls_shown =
-			      "line\\x0abreak\\x09tab\\x1fdel\\x7f";
+			      "line\\x0abreak\\x09tab\\x1fdel\\x7f "
+			      "nel\\xc2\\x85csi\\xc2\\x9bbyte\\x9b"
+			      "cut\\xe2\\x82nbsp\xc2\xa0\xe2\x82\xac";
+	// 1999 bytes of control characters, in names of at most 249.
+	std::string long_controls, long_controls_shown;
+	for (int i = 0; i < 1999; i++) {
+		bool cut = i % 250 == 249;
+		long_controls += cut ? '/' : '\x01';
+		long_controls_shown += cut ? "/" : "\\x01";
+	}
+	// A name longer than any path, of control characters: a message
+	// longer than any about a case file.
+	const std::string overlong = "'" + std::string(9000, '\t') + "'",
+			  overlong_shown = [] {
+				  std::string tabs;
+				  for (int i = 0; i < 9000; i++)
+					  tabs += "\\x09";
+				  return tabs;
+			  }();
 #endif
 	struct {
 		std::string args;
@@ -336,7 +377,16 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	     "gen-check: " + controls_shown +
 		 "/.25.in: " + std::string(std::strerror(ENOENT)) + "; " +
 		 controls_shown + "/.25.out is not judged against it\n"},
+	    {"'" + long_controls + "'", 1, "",
+	     "gen-check: " + long_controls_shown +
+		 "/.25.in: " + std::string(std::strerror(ENOENT)) + "; " +
+		 long_controls_shown + "/.25.out is not judged against it\n"},
+	    {overlong, 2, "",
+	     "gen-check: " + overlong_shown + ": " +
+		 std::strerror(ENAMETOOLONG) + "\n"},
 	    {longest, 0, "ten valid cases", ""},
+	    // Its own separator, not one more, makes the paths.
+	    {longest + "/", 0, "ten valid cases", ""},
 	    {one_more, 2, "",
 	     "gen-check: " + one_more + ": " + std::strerror(ENAMETOOLONG) +
 		 line_break},
@@ -373,8 +423,10 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 #endif
 	fs::remove(scratch.dir() / "gaps" / ".25.in");
 #ifndef _WIN32
-	write_folder(scratch.dir() / controls, seed);
-	fs::remove(scratch.dir() / controls / ".25.in");
+	for (const std::string &name : {controls, long_controls}) {
+		write_folder(scratch.dir() / name, seed);
+		fs::remove(scratch.dir() / name / ".25.in");
+	}
 	// Longer than a path that Linux opens from the root: made and filled
 	// from inside the run folder.
 	ASSERT_EQ(std::system(("cd '" + scratch.dir().string() +
@@ -538,6 +590,35 @@ const Corruption corruptions[] = {
 		       "found the digit 7" +
 			   std::string(not_judged_29));
      }},
+    // Cut where the read stops: the digits shown say that it goes on.
+    {"a last value of 13 digits in the largest file", ".29.in",
+     [](std::string &s) {
+	     s = "100000 1000000000\r\n";
+	     for (int i = 0; i < 99999; i++)
+		     s += "1000000000 ";
+	     size_t last = s.size();
+	     s += "1000000000000 ";
+	     return at(last, "expected value 100000 at most 1000000000, found "
+			     "100000000000..." +
+				 std::string(not_judged_29));
+     }},
+    {"far longer than the largest valid file", ".29.in",
+     [](std::string &s) {
+	     s = "100000 1000000000\r\n";
+	     for (int i = 0; i < 100000; i++)
+		     s += "1000000000 ";
+	     size_t end = s.size();
+	     s += std::string(4096, '7');
+	     return at(end, "expected the end of the file after value 100000, "
+			    "found the digit 7" +
+				std::string(not_judged_29));
+     }},
+    {"empty first input file", ".21.in",
+     [](std::string &s) {
+	     s.clear();
+	     return at(0, "expected N, found the end of the file; .21.out is "
+			  "not judged against it");
+     }},
     {"empty input file", ".23.in",
      [](std::string &s) {
 	     s.clear();
@@ -548,6 +629,12 @@ const Corruption corruptions[] = {
      [](std::string &s) {
 	     std::string right = s;
 	     s = std::to_string(std::stoll(s) + 1);
+	     return "holds " + s + ", the answer is " + right;
+     }},
+    {"answer one below", ".30.out",
+     [](std::string &s) {
+	     std::string right = s;
+	     s = std::to_string(std::stoll(s) - 1);
 	     return "holds " + s + ", the answer is " + right;
      }},
     {"answer with a line break after it", ".30.out",
@@ -691,6 +778,7 @@ TEST(GenCheck, NamesWhatIsNotARegularFile)
 	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 	// A writer that waits for a reader is left waiting.
 	pid_t writer = start_fifo_writer(fifo);
+	Reaped reaped = {writer};
 	ASSERT_TRUE(waits_in_open(writer)) << "the writer never waited";
 	fs::remove(scratch.dir() / ".29.out");
 	make_socket(scratch.dir(), ".29.out");
@@ -704,12 +792,7 @@ TEST(GenCheck, NamesWhatIsNotARegularFile)
 	EXPECT_EQ(r.err, want);
 	EXPECT_EQ(r.status, 1);
 #ifndef _WIN32
-	if (!waits_in_open(writer)) {
-		ADD_FAILURE() << "the writer no longer waits";
-		kill(writer, SIGKILL);
-		waitpid(writer, nullptr, 0);
-		return;
-	}
+	ASSERT_TRUE(waits_in_open(writer)) << "the writer no longer waits";
 	// Its data arrive whole at the reader that comes next.
 	int fd = open(fifo.c_str(), O_RDONLY);
 	char got[16] = "";
@@ -718,6 +801,7 @@ TEST(GenCheck, NamesWhatIsNotARegularFile)
 	EXPECT_STREQ(got, "whole");
 	int status = -1;
 	EXPECT_EQ(waitpid(writer, &status, 0), writer);
+	reaped.pid = 0;
 	EXPECT_EQ(status, 0);
 #endif
 }
@@ -778,6 +862,21 @@ TEST(GenCheck, ReadsAFileInShortReads)
 			     "; 2 distinct: 21=22=23=24, 25=26=27=28=29=30; " +
 			     run_words(scratch.dir()) + "\n");
 	EXPECT_EQ(r.status, 0);
+
+	// A file longer than is read: the last read is cut to the room left.
+	std::string longer = "100000 1000000000\n";
+	for (int i = 0; i < 100000; i++)
+		longer += "1000000000 ";
+	size_t end = longer.size();
+	longer += std::string(100, '7');
+	write_file(scratch.dir() / ".30.in", longer);
+	r = run_gen(scratch.dir(), {.wrapper = preloading(SHORT_READS_PATH, ""),
+				    .program = GEN_CHECK_PATH});
+	EXPECT_EQ(r.err, "gen-check: .30.in: byte " + std::to_string(end) +
+			     ": expected the end of the file after value "
+			     "100000, found the digit 7; .30.out is not judged "
+			     "against it\n");
+	EXPECT_EQ(r.status, 1);
 }
 
 // A FIFO put in a regular file's place between gen-check's look and its
@@ -801,6 +900,54 @@ TEST(GenCheck, NamesAFifoSwappedInAfterTheLook)
 	EXPECT_EQ(r.err, "gen-check: .25.in: not a regular file; .25.out is "
 			 "not judged against it\n");
 	EXPECT_EQ(r.status, 1);
+}
+
+// A terminal put in a regular file's place after the look is named, and
+// does not become the controlling terminal of gen-check, which setsid
+// leaves without one: the shim sees at exit whether it has one.
+TEST(GenCheck, ATerminalSwappedInStaysNoControllingTerminal)
+{
+	if (std::system("command -v setsid >/dev/null 2>&1") != 0)
+		GTEST_SKIP() << "setsid (util-linux) is not installed";
+	int master = posix_openpt(O_RDWR | O_NOCTTY);
+	if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+		GTEST_SKIP() << "no pseudo-terminal can be had here";
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	fs::path terminal = scratch.root / "terminal",
+		 mark = scratch.root / "has-a-terminal";
+	fs::create_symlink(ptsname(master), terminal);
+	GenResult r = run_gen(
+	    scratch.dir(),
+	    {.wrapper =
+		 preloading(SWAP_AT_STAT_PATH,
+			    "SWAP_PATH=.25.in SWAP_WITH=\"" + utf8(terminal) +
+				"\" SWAP_TERMINAL=\"" + utf8(mark) + "\"") +
+		 " setsid -w",
+	     .program = GEN_CHECK_PATH});
+	close(master);
+	EXPECT_TRUE(fs::is_symlink(scratch.dir() / ".25.in"))
+	    << "never swapped";
+	EXPECT_FALSE(fs::exists(mark)) << "the terminal became gen-check's";
+	EXPECT_EQ(r.err, "gen-check: .25.in: not a regular file; .25.out is "
+			 "not judged against it\n");
+	EXPECT_EQ(r.status, 1);
+}
+
+// Each case file is closed once read: the twenty fit in one descriptor
+// beside the standard three.
+TEST(GenCheck, ClosesEachFile)
+{
+	if (std::system("command -v prlimit >/dev/null 2>&1") != 0)
+		GTEST_SKIP() << "prlimit (util-linux) is not installed";
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int k) {
+		return static_cast<time_t>(k < 25 ? 1000 : 2000);
+	});
+	GenResult r = run_gen(scratch.dir(), {.wrapper = "prlimit --nofile=8",
+					      .program = GEN_CHECK_PATH});
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.status, 0);
 }
 
 // A success or a usage that cannot be written is trouble, not a success.

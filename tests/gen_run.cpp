@@ -16,6 +16,7 @@
 #ifdef _WIN32
 #include <stdlib.h> // _wsystem
 #else
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #endif
 
@@ -287,3 +288,12 @@ void expect_case_well_formed(const fs::path &dir, int k)
 	    << why;
 	EXPECT_EQ(answer, answer_by_prefix_sums(c.values, case_n, c.m));
 }
+
+#ifndef _WIN32
+bool waits_in_open(int pid)
+{
+	std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+	long long nr = -1;
+	return f >> nr && nr == SYS_openat;
+}
+#endif

@@ -102,3 +102,8 @@ void expect_named_alone(const fs::path &dir, const PinnedRun &run,
 // Reads case k back with gen-check's reader and checks its answer with
 // gen-check's, apart from the pinned bytes.
 void expect_case_well_formed(const fs::path &dir, int k);
+
+#ifndef _WIN32
+// Whether process pid waits in an open, as /proc shows it.
+bool waits_in_open(int pid);
+#endif

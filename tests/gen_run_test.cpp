@@ -11,6 +11,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -225,5 +226,52 @@ TEST(GenRun, MessagesThatCannotBeShownDoNotStopTheRun)
 		EXPECT_EQ(run.result.status, 1);
 		expect_files_pinned(scratch.dir(), run, {".22.in", ".25.in"});
 	}
+}
+#endif
+
+#ifndef _WIN32
+// A case is seeded once its input file is open, not before: with .21.in
+// a FIFO that is read only after the clock's second has turned, case 21
+// holds the numbers of a later second than the one gen started in.
+TEST(GenRun, SeedsACaseOnceItsInputFileIsOpen)
+{
+	Scratch scratch;
+	fs::path fifo = scratch.dir() / ".21.in";
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	pid_t pid = fork();
+	if (pid == 0) {
+		int null = open("/dev/null", O_WRONLY);
+		if (chdir(scratch.dir().c_str()) != 0 || null < 0 ||
+		    dup2(null, 1) < 0 || dup2(null, 2) < 0)
+			_exit(126);
+		execl(GEN_PATH, GEN_PATH, static_cast<char *>(nullptr));
+		_exit(127);
+	}
+	for (int i = 0; i < 1000 && !waits_in_open(pid); i++)
+		usleep(10000);
+	if (!waits_in_open(pid)) {
+		kill(pid, SIGKILL);
+		waitpid(pid, nullptr, 0);
+		FAIL() << "gen never waited for its reader";
+	}
+	time_t started_by = time(nullptr);
+	while (time(nullptr) == started_by)
+		usleep(10000);
+	time_t opened = time(nullptr);
+	int fd = open(fifo.c_str(), O_RDONLY);
+	std::string got;
+	char buf[65536];
+	for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;)
+		got.append(buf, static_cast<size_t>(n));
+	close(fd);
+	int status = -1;
+	ASSERT_EQ(waitpid(pid, &status, 0), pid);
+	time_t end = time(nullptr);
+	EXPECT_EQ(status, 0);
+	bool later = false;
+	for (time_t seed = opened; seed <= end; seed++)
+		later = later || got == pinned_bytes(".21.in", seed);
+	EXPECT_TRUE(later) << "not a case of seconds " << opened << " to "
+			   << end;
 }
 #endif

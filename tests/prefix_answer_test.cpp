@@ -53,12 +53,16 @@ TEST(AnswerByPrefixSums, FewestValuesOfKnownRuns)
 		    << row.values.size() << " values, m " << row.m;
 }
 
+// The answer and its shortest run from the same call, each against the
+// brute force.
 TEST(AnswerByPrefixSums, FewestValuesMatchBruteForce)
 {
 	expect_brute_force_answers(
 	    [](const std::vector<long long> &v, long long m) {
-		    long long answer = brute_force_answer(v, m);
-		    EXPECT_EQ(fewest(v, m), brute_force_fewest(v, answer))
+		    long long run = -1;
+		    long long answer = answer_by_prefix_sums(
+			v.data(), static_cast<long long>(v.size()), m, &run);
+		    EXPECT_EQ(run, brute_force_fewest(v, answer))
 			<< "answer " << answer;
 		    return answer;
 	    });

@@ -34,6 +34,20 @@ extern "C" int stat(const char *__restrict path,
 	return looked;
 }
 
+// At exit, creates the file that SWAP_TERMINAL names if the program has a
+// controlling terminal.
+__attribute__((destructor)) static void report_terminal()
+{
+	const char *mark = std::getenv("SWAP_TERMINAL");
+	if (mark == nullptr)
+		return;
+	int fd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK);
+	if (fd >= 0) {
+		close(fd);
+		close(open(mark, O_WRONLY | O_CREAT, 0600));
+	}
+}
+
 __attribute__((destructor)) static void report_left_open()
 {
 	const char *mark = std::getenv("SWAP_LEFT_OPEN");
