@@ -325,11 +325,23 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 				     "csi\xc2\x9b"
 				     "byte\x9b"
 				     "cut\xe2\x82"
-				     "nbsp\xc2\xa0\xe2\x82\xac",
+				     "nbsp\xc2\xa0\xe2\x82\xac"
+				     "\xf0\x9f\x98\x80"
+				     "overlong\xc0\xaf\xe0\x9f\xbf"
+				     "\xf0\x8f\xbf\xbf"
+				     "surrogate\xed\xa0\x80"
+				     "above\xf4\x90\x80\x80\xf5\x80"
+				     "cut\xf0\x9f\x98!",
 			  controls_shown =
 			      "line\\x0abreak\\x09tab\\x1fdel\\x7f "
 			      "nel\\xc2\\x85csi\\xc2\\x9bbyte\\x9b"
-			      "cut\\xe2\\x82nbsp\xc2\xa0\xe2\x82\xac";
+			      "cut\\xe2\\x82nbsp\xc2\xa0\xe2\x82\xac"
+			      "\xf0\x9f\x98\x80"
+			      "overlong\\xc0\\xaf\\xe0\\x9f\\xbf"
+			      "\\xf0\\x8f\\xbf\\xbf"
+			      "surrogate\\xed\\xa0\\x80"
+			      "above\\xf4\\x90\\x80\\x80\\xf5\\x80"
+			      "cut\\xf0\\x9f\\x98!";
 	// 1999 bytes of control characters, in names of at most 249.
 	std::string long_controls, long_controls_shown;
 	for (int i = 0; i < 1999; i++) {
