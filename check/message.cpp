@@ -76,11 +76,10 @@ static void show_escaped(const char *text)
 			p += n;
 			continue;
 		}
-		for (int i = 0; i < (n > 0 ? n : 1); i++, p++) {
-			char hex[5];
-			std::snprintf(hex, sizeof hex, "\\x%02x", *p);
-			show(hex, 4);
-		}
+		// A C1 control's second byte, alone, is no valid UTF-8 either.
+		char hex[5];
+		std::snprintf(hex, sizeof hex, "\\x%02x", *p++);
+		show(hex, 4);
 	}
 }
 

@@ -358,6 +358,22 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 					   k == 21 ? crlf_host : !crlf_host};
 	     },
 	     "3 distinct: 21, 22, 23=24=25=26=27=28=29=30"},
+	    {"alike but for the last value",
+	     [](int k) {
+		     std::vector<int> first(99999, 7);
+		     first.push_back(k % 3);
+		     return Made{5, first, k % 3};
+	     },
+	     "3 distinct: 21=24=27=30, 22=25=28, 23=26=29"},
+	    // M, values and line break as a case that joined another has
+	    // them before it is set: only a group's first case is one to
+	    // compare with.
+	    {"zeros under M = 0 after a pair",
+	     [](int k) {
+		     return k < 23 ? Made{5, {1}, 1}
+				   : Made{0, std::vector<int>(100000, 0), 0};
+	     },
+	     "2 distinct: 21=22, 23=24=25=26=27=28=29=30"},
 	    {"a crafted collision between others",
 	     [&](int k) { return k == 21      ? a
 				 : k % 2 == 0 ? b

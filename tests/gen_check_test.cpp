@@ -330,7 +330,8 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 				     "overlong\xc0\xaf\xe0\x9f\xbf"
 				     "\xf0\x8f\xbf\xbf"
 				     "surrogate\xed\xa0\x80"
-				     "above\xf4\x90\x80\x80\xf5\x80"
+				     "above\xf4\x90\x80\x80\xf5\x80\x80\x80"
+				     "lead\xc3!\xc3\xc3\xa9"
 				     "cut\xf0\x9f\x98!",
 			  controls_shown =
 			      "line\\x0abreak\\x09tab\\x1fdel\\x7f "
@@ -340,7 +341,8 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 			      "overlong\\xc0\\xaf\\xe0\\x9f\\xbf"
 			      "\\xf0\\x8f\\xbf\\xbf"
 			      "surrogate\\xed\\xa0\\x80"
-			      "above\\xf4\\x90\\x80\\x80\\xf5\\x80"
+			      "above\\xf4\\x90\\x80\\x80\\xf5\\x80\\x80\\x80"
+			      "lead\\xc3!\\xc3\xc3\xa9"
 			      "cut\\xf0\\x9f\\x98!";
 	// 1999 bytes of control characters, in names of at most 249.
 	std::string long_controls, long_controls_shown;
@@ -566,6 +568,13 @@ const Corruption corruptions[] = {
 	     s.replace(0, 6, "99999");
 	     return "byte 0: expected N = 100000, found 99999" +
 		    std::string(not_judged_29);
+     }},
+    // The same length as .21.in, and alike after its first byte.
+    {"N of 200000", ".22.in",
+     [](std::string &s) {
+	     s[0] = '2';
+	     return "byte 0: expected N = 100000, found 200000; .22.out is "
+		    "not judged against it";
      }},
     {"NUL byte", ".29.in",
      [](std::string &s) {
@@ -844,6 +853,19 @@ TEST(GenCheck, FollowsLinks)
 		      std::strerror(ENOENT) + "\n");
 	EXPECT_EQ(r.out, "");
 	EXPECT_EQ(r.status, 2);
+
+	// A link through a file proves the file missing, as a link to
+	// nothing does.
+	fs::remove(scratch.dir() / ".22.in");
+	fs::create_symlink(kept / ".22.in", scratch.dir() / ".22.in");
+	fs::remove(scratch.dir() / ".25.in");
+	fs::create_symlink(".21.out/x", scratch.dir() / ".25.in");
+	r = run_check(scratch.dir());
+	EXPECT_EQ(r.err,
+		  "gen-check: .24.out: " + std::string(std::strerror(ENOENT)) +
+		      "\ngen-check: .25.in: " + std::strerror(ENOTDIR) +
+		      "; .25.out is not judged against it\n");
+	EXPECT_EQ(r.status, 1);
 }
 
 // The environment that preloads the library path into gen-check alone,
