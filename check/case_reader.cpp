@@ -158,8 +158,10 @@ bool parse_input_file(const char *bytes, std::size_t len, InputCase &c,
 		return false;
 	for (long long i = 0; i < case_n; i++) {
 		const char *value = p;
-		if ((p = scan_number(value, c.values[i])) == nullptr)
+		long long v;
+		if ((p = scan_number(value, v)) == nullptr)
 			return scan_fault(r, value, "value", i + 1);
+		c.values[i] = static_cast<std::uint32_t>(v);
 		if (*p != ' ')
 			return fault(r, static_cast<std::size_t>(p - bytes),
 				     "a space after value", i + 1);

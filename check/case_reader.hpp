@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // What gen writes for one case, and what a reader must find there.
 inline constexpr long long case_n = 100000;
@@ -10,9 +11,10 @@ inline constexpr long long case_value_max = 1000000000;
 // case_n values of ten digits, each with its space.
 inline constexpr std::size_t input_file_max = 19 + case_n * 11;
 
+// A valid input file's numbers: 32 bits hold every value.
 struct InputCase {
 	long long m;
-	long long values[case_n];
+	std::uint32_t values[case_n];
 	bool crlf; // its line break is CR LF, not LF
 };
 

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -52,17 +51,16 @@ struct Case {
 	int same_as;
 	bool crlf;
 	long long answer;
-	// Where it is the first of its group: its M, and the values in the
-	// shortest run that sums to its answer.
-	long long m, fewest;
+	// Where it is the first of its group: the values in the shortest run
+	// that sums to its answer.
+	long long fewest;
 };
 
 static Case cases[10];
-// The values of each distinct valid case, which tell a later identical
-// one exactly: such a file's bytes follow from them, M and its line
-// break.  32 bits hold every valid value, at half the memory of 64.
-static std::uint32_t held_values[10][case_n];
-static InputCase parsed;
+// The numbers of each case whose input file was parsed, held while it is
+// the first of its group: they tell a later identical one exactly, since
+// a valid file's bytes follow from them.
+static InputCase parsed[10];
 // The input file being read and the last one parsed valid, whose bytes a
 // file that gen wrote in the same second matches without being parsed.
 // Each two bytes more than the longest valid file, so that a longer one
@@ -97,17 +95,14 @@ static void report(Status level, const char *format, ...)
 }
 
 // The earliest distinct valid case before i whose input file is identical
-// to the one just parsed, or -1.
+// to i's, just parsed, or -1.
 static int identical_case(int i)
 {
+	const InputCase &c = parsed[i];
 	for (int g = 0; g < i; g++) {
-		const Case &d = cases[g];
-		if (d.same_as != g || d.crlf != parsed.crlf || d.m != parsed.m)
-			continue;
-		long long j = 0;
-		while (j < case_n && held_values[g][j] == parsed.values[j])
-			j++;
-		if (j == case_n)
+		const InputCase &d = parsed[g];
+		if (cases[g].same_as == g && d.crlf == c.crlf && d.m == c.m &&
+		    std::memcmp(d.values, c.values, sizeof c.values) == 0)
 			return g;
 	}
 	return -1;
@@ -123,18 +118,15 @@ static void join(int i, int g)
 	c.answer = d.answer;
 }
 
-// Case i as the first of a group: its values held, its answer computed.
+// Case i, just parsed, as the first of a group.
 static void start_group(int i)
 {
 	Case &c = cases[i];
+	const InputCase &read = parsed[i];
 	c.same_as = i;
-	c.crlf = parsed.crlf;
-	c.m = parsed.m;
-	for (long long j = 0; j < case_n; j++)
-		held_values[i][j] =
-		    static_cast<std::uint32_t>(parsed.values[j]);
+	c.crlf = read.crlf;
 	c.answer =
-	    answer_by_prefix_sums(parsed.values, case_n, parsed.m, &c.fewest);
+	    answer_by_prefix_sums(read.values, case_n, read.m, &c.fewest);
 }
 
 // Reads input file i, name, once, and finds it valid and identical to an
@@ -162,7 +154,7 @@ static void check_input(int i, const char *name)
 		return;
 	}
 	char fault[160];
-	if (!parse_input_file(in_bytes, n, parsed, fault, sizeof fault)) {
+	if (!parse_input_file(in_bytes, n, parsed[i], fault, sizeof fault)) {
 		report(faulty, "%s: %s; %s is not judged against it", in_path,
 		       fault, out_path);
 		return;

@@ -4,8 +4,8 @@
 // is negative.
 static long long prefix[case_n + 1];
 
-long long answer_by_prefix_sums(const long long *v, long long n, long long m,
-				long long *fewest)
+long long answer_by_prefix_sums(const std::uint32_t *v, long long n,
+				long long m, long long *fewest)
 {
 	prefix[0] = 0;
 	for (long long i = 0; i < n; i++)

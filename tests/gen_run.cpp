@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -189,9 +190,9 @@ static const CaseBytes &case_bytes_for(time_t t)
 	CaseBytes c;
 	long long m = value();
 	c.in = "100000 " + decimal(m) + line_break;
-	std::vector<long long> values(100000);
+	std::vector<std::uint32_t> values(100000);
 	for (auto &v : values) {
-		v = value();
+		v = static_cast<std::uint32_t>(value());
 		c.in += decimal(v) + " ";
 	}
 	c.out = decimal(answer_by_prefix_sums(values.data(), 100000, m));

@@ -3,14 +3,19 @@
 #include "brute_force.hpp"
 #include "known_answers.hpp"
 
+#include <cstdint>
 #include <vector>
 
 #include "prefix_answer.hpp"
 
-static long long answer(const std::vector<long long> &v, long long m)
+// The answer of v, values of 0 to 1000000000 as a case holds them, and
+// where fewest is not null how many values its shortest run has.
+static long long answer(const std::vector<long long> &v, long long m,
+			long long *fewest = nullptr)
 {
-	return answer_by_prefix_sums(v.data(), static_cast<long long>(v.size()),
-				     m);
+	std::vector<std::uint32_t> held(v.begin(), v.end());
+	return answer_by_prefix_sums(
+	    held.data(), static_cast<long long>(held.size()), m, fewest);
 }
 
 TEST(AnswerByPrefixSums, EdgeCases)
@@ -22,15 +27,15 @@ TEST(AnswerByPrefixSums, EdgeCases)
 
 TEST(AnswerByPrefixSums, MatchesBruteForce)
 {
-	expect_brute_force_answers(answer);
+	expect_brute_force_answers([](const std::vector<long long> &v,
+				      long long m) { return answer(v, m); });
 }
 
 // How many values the shortest run with the answer's sum has.
 static long long fewest(const std::vector<long long> &v, long long m)
 {
 	long long run = -1;
-	answer_by_prefix_sums(v.data(), static_cast<long long>(v.size()), m,
-			      &run);
+	answer(v, m, &run);
 	return run;
 }
 
@@ -57,13 +62,11 @@ TEST(AnswerByPrefixSums, FewestValuesOfKnownRuns)
 // brute force.
 TEST(AnswerByPrefixSums, FewestValuesMatchBruteForce)
 {
-	expect_brute_force_answers(
-	    [](const std::vector<long long> &v, long long m) {
-		    long long run = -1;
-		    long long answer = answer_by_prefix_sums(
-			v.data(), static_cast<long long>(v.size()), m, &run);
-		    EXPECT_EQ(run, brute_force_fewest(v, answer))
-			<< "answer " << answer;
-		    return answer;
-	    });
+	expect_brute_force_answers([](const std::vector<long long> &v,
+				      long long m) {
+		long long run = -1;
+		long long got = answer(v, m, &run);
+		EXPECT_EQ(run, brute_force_fewest(v, got)) << "answer " << got;
+		return got;
+	});
 }
