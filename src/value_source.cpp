@@ -9,7 +9,8 @@ long long value_from_draws(long long r1, long long r2, long long r3)
 	long long x = 1000 * r1 + 1000000 * r2 + 10000000 * r3;
 	// The same as y = x % 1000000001, then (y + 1000000000) % 1000000001,
 	// for every x of at least 0, as every draw is: adding to a number and
-	// reducing it commute.  One remainder takes one multiply fewer.
+	// reducing it commute.  A remainder by a constant is two multiplies
+	// at -O2, with gcc and clang alike: one remainder takes two fewer.
 	return (x + 1000000000) % 1000000001;
 }
 
