@@ -8,6 +8,17 @@
 # which only Linux can link to, and a file that another program holds open.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+need=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64-posix)
+[ -x /usr/lib/wine/wine64 ] || need+=(wine64)
+[ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+command -v script >/dev/null && command -v setpriv >/dev/null || need+=(util-linux)
+# This host's gen-check judges what the Windows gen leaves.
+command -v "${CXX:-c++}" >/dev/null || need+=("${CXX:-g++}")
+if [ ${#need[@]} -gt 0 ]; then
+	echo "run-windows.sh: needs ${need[*]}" >&2
+	exit 1
+fi
 cmake --preset windows
 cmake --build build-windows -j
 cmake --preset windows-ucrt
@@ -18,12 +29,21 @@ scratch=$(mktemp -d "$PWD/build-windows/run José.XXXXXX")
 # and one that an unprivileged user may enter.
 src=$(mktemp -d "$PWD/build-windows/paste.XXXXXX")
 user=$(mktemp -d)
-# The locked folder is opened again first, for a user who is not root.
-trap 'stop_wine_server; chmod -f 700 "$user/locked" || true; rm -rf "$scratch" "$src" "$user" "$wine_tmp"' EXIT
+# The locked folder is opened again first, for a user who is not root; the
+# unprivileged user's server is ended, where it has one.
+stop_user_server() {
+	if [ -d "$user/prefix" ] && [ "$(id -u)" = 0 ]; then
+		timeout "$wine_seconds" env TMPDIR="$user/tmp" WINEPREFIX="$user/prefix" \
+			setpriv --reuid=65534 --regid=65534 --clear-groups $wineserver -k 2>/dev/null || true
+	fi
+}
+# A test ended before its end leaves its scratch folder in the prefix.
+trap 'stop_wine_server; stop_user_server; chmod -f 700 "$user/locked" || true; rm -rf "$scratch" "$src" "$user" "$wine_tmp" "$WINEPREFIX"/drive_c/users/*/Temp/"gen test "*' EXIT
 start_wine_server
 msvcrt=$PWD/build-windows/gen.exe
 ucrt=$PWD/build-windows-ucrt/gen.exe
-GEN_UCRT="Z:$ucrt" ctest --test-dir build-windows -j 4 --output-on-failure --no-tests=error
+# In a session of its own, so that an interruption ends its Wine runs too.
+run_bounded setsid env GEN_UCRT="Z:$ucrt" ctest --test-dir build-windows -j 4 --output-on-failure --no-tests=error
 
 fail() {
 	echo "run-windows.sh: $*" >&2
@@ -185,9 +205,9 @@ if [ "$who" = 0 ]; then
 	who=65534
 	chown -R 65534:65534 "$user"
 	as_user() {
-		(cd "$user" && setpriv --reuid=65534 --regid=65534 --clear-groups \
-			env HOME="$user" TMPDIR="$user/tmp" WINEPREFIX="$user/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" \
-			timeout -k 10 "$wine_seconds" "$wine" "$@")
+		run_bounded setpriv --reuid=65534 --regid=65534 --clear-groups \
+			env -C "$user" HOME="$user" TMPDIR="$user/tmp" WINEPREFIX="$user/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" \
+			timeout -k 10 "$wine_seconds" "$wine" "$@"
 	}
 	as_user wineboot -i >"$user/wineboot.log" 2>&1 || true
 	[ -d "$user/prefix/drive_c" ] || fail "no Wine prefix for uid 65534: $(cat "$user/wineboot.log")"
@@ -202,6 +222,3 @@ chmod 700 "$user/locked"
 [ "$status" = 2 ] && [ "$said" = "gen-check: locked: Permission denied"$'\r' ] ||
 	fail "gen-check.exe on a folder it cannot list, as uid $who: status $status, said '$said'"
 echo "gen-check.exe on a folder it cannot list, as uid $who: status 2, '${said%$'\r'}'"
-if [ "$who" != "$(id -u)" ]; then
-	timeout "$wine_seconds" env TMPDIR="$user/tmp" WINEPREFIX="$user/prefix" setpriv --reuid=65534 --regid=65534 --clear-groups $wineserver -k 2>/dev/null || true
-fi

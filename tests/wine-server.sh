@@ -9,6 +9,9 @@
 # one left from before is ended.  Making the prefix takes longer than
 # listing a test program may.
 export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
+# Wine names a host file by the locale's character set, and a letter
+# outside ASCII has no name in the POSIX locale's.
+export LC_ALL=C.UTF-8
 # Wine leaves the folder of each server that it starts in TMPDIR: a folder
 # of the caller's own, which its trap removes, and which others may enter.
 wine_tmp=$(mktemp -d)
@@ -20,19 +23,44 @@ wineserver=/usr/lib/wine/wineserver
 # prefix's making, about 11 to 15 s).
 wine_seconds=300
 
+# A Ctrl-C or a kill ends the sourcing script at once, with status 130,
+# and its EXIT trap cleans up.
+interrupted() {
+	exit 130
+}
+trap interrupted INT TERM
+
+# Runs its arguments, a command that puts itself in a process group of its
+# own (timeout, setsid), which a terminal's Ctrl-C does not reach: in the
+# background, where a trapped signal ends the wait at once, and ended with
+# the shell, with every process of its group.  Standard input is passed on
+# where there is one.
+run_bounded() {
+	if [ -e /dev/fd/0 ]; then
+		"$@" <&0 &
+	else
+		"$@" &
+	fi
+	local pid=$! status=0
+	trap "kill -- -$pid 2>/dev/null || kill $pid 2>/dev/null; wait $pid || :; exit 130" INT TERM
+	wait "$pid" || status=$?
+	trap interrupted INT TERM
+	return "$status"
+}
+
 # Runs Wine with its arguments, ended when it takes longer than
 # wine_seconds (status 124).
 wine_run() {
-	timeout -k 10 "$wine_seconds" "$wine" "$@"
+	run_bounded timeout -k 10 "$wine_seconds" "$wine" "$@"
 }
 
 start_wine_server() {
 	if [ -d "$WINEPREFIX" ]; then
-		timeout "$wine_seconds" $wineserver -k 2>/dev/null || true
+		run_bounded timeout "$wine_seconds" $wineserver -k 2>/dev/null || true
 	else
 		wine_run wineboot -i
 	fi
-	timeout "$wine_seconds" $wineserver -w
+	run_bounded timeout "$wine_seconds" $wineserver -w
 	$wineserver -p
 	wine_run cmd /c exit
 }
