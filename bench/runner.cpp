@@ -1,14 +1,16 @@
 // runner: times gen against the floors and the printf baseline, and
-// gen-check on gen's files.
+// gen-check on gen's files and others, and against a plain checker.
 //
-// usage: runner GEN FLOOR BASELINE GEN-CHECK [ROUNDS]
+// usage: runner GEN FLOOR BASELINE GEN-CHECK PLAIN-CHECK [ROUNDS]
 //
 // Runs gen, the floor with each of its draws and the baseline in turn, each
 // in a fresh empty folder, after a warm-up, then gen-check in gen's folder,
-// in two folders of the shapes slowest for its search, in ten distinct
-// cases of gen's own kind and in ten longer ones, and prints each one's
-// median CPU time (user + sys), the median of gen's per-round ratio to it,
-// and the median of its peak resident memory, then how each goal fares.
+// in two folders whose answers need long runs (every value 0, so every
+// prefix equal; windows of 50,000 values), in ten distinct cases of gen's
+// own kind, in ten longer ones and in ten of one-digit values, and the
+// plain checker in the last, and prints each one's median CPU time (user +
+// sys), the median of gen's per-round ratio to it, and the median of its
+// peak resident memory, then how each goal fares.
 // The programs' own output is dropped, so that the table stands alone.
 // Exits 1 if gen and the baseline write different files in the same clock
 // second, or if gen-check finds a fault in any folder.  Linux only.
@@ -142,20 +144,21 @@ static void write_gen_kind(const fs::path &dir)
 	}
 }
 
-// Ten distinct valid cases in dir, longer than gen's: half the values
-// 1000000000, the others and M drawn from 0 to 1000000000, each case from
-// a seed of its own.  Their answers by a window scan of the bench's own.
-static void write_half_ten_digits(const fs::path &dir)
+// Ten distinct valid cases in dir, each from a seed of its own: M drawn
+// from 0 to m_most, each value as value draws it.  Their answers by a
+// window scan of the bench's own.
+static void write_drawn(const fs::path &dir, long long m_most,
+			long long (*value)(std::mt19937_64 &))
 {
 	fs::create_directories(dir);
 	std::vector<long long> v(100000);
 	for (int k = 21; k <= 30; k++) {
 		std::mt19937_64 rng(k);
-		std::uniform_int_distribution<long long> any(0, 1000000000);
-		long long m = any(rng);
+		long long m =
+		    std::uniform_int_distribution<long long>(0, m_most)(rng);
 		std::string in = "100000 " + std::to_string(m) + "\n";
 		for (auto &x : v) {
-			x = rng() % 2 ? 1000000000 : any(rng);
+			x = value(rng);
 			in += std::to_string(x) + " ";
 		}
 		long long best = 0, sum = 0;
@@ -169,6 +172,21 @@ static void write_half_ten_digits(const fs::path &dir)
 	}
 }
 
+// Longer than gen's: half the values 1000000000, the others from 0 to
+// 1000000000.
+static long long half_ten_digits(std::mt19937_64 &rng)
+{
+	return rng() % 2 ? 1000000000
+			 : std::uniform_int_distribution<long long>(
+			       0, 1000000000)(rng);
+}
+
+// The shortest valid files, whose answers need runs of thousands.
+static long long one_digit(std::mt19937_64 &rng)
+{
+	return static_cast<long long>(rng() % 10);
+}
+
 static double median(std::vector<double> v)
 {
 	std::sort(v.begin(), v.end());
@@ -178,27 +196,28 @@ static double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-	const char *usage =
-	    "usage: runner GEN FLOOR BASELINE GEN-CHECK [ROUNDS]\n";
-	if (argc < 5 || argc > 6) {
+	const char *usage = "usage: runner GEN FLOOR BASELINE GEN-CHECK "
+			    "PLAIN-CHECK [ROUNDS]\n";
+	if (argc < 6 || argc > 7) {
 		fputs(usage, stderr);
 		return 2;
 	}
 	int rounds = 30;
-	if (argc == 6) {
+	if (argc == 7) {
 		char *end;
-		long n = strtol(argv[5], &end, 10);
-		if (*argv[5] == '\0' || *end != '\0' || n < 1 || n > 100000) {
+		long n = strtol(argv[6], &end, 10);
+		if (*argv[6] == '\0' || *end != '\0' || n < 1 || n > 100000) {
 			fprintf(stderr,
 				"runner: rounds: not a count from 1 "
 				"to 100000: %s\n",
-				argv[5]);
+				argv[6]);
 			return 2;
 		}
 		rounds = static_cast<int>(n);
 	}
 	std::string gen = fs::absolute(argv[1]), floor = fs::absolute(argv[2]),
-		    base = fs::absolute(argv[3]), check = fs::absolute(argv[4]);
+		    base = fs::absolute(argv[3]), check = fs::absolute(argv[4]),
+		    plain = fs::absolute(argv[5]);
 	std::string tmpl = fs::temp_directory_path() / "gen-bench-XXXXXX";
 	if (!mkdtemp(tmpl.data())) {
 		perror("runner: mkdtemp");
@@ -237,14 +256,14 @@ int main(int argc, char **argv)
 	run_in(root / "warm-floor-rand", floor_rand);
 	run_in(root / "warm-floor-r", floor_r);
 
-	// The shapes that make gen-check's search longest: all values 0 under
-	// a large M, and windows of 50,000 values within M.
 	fs::path zeros = root / "zeros", wide = root / "wide",
-		 gen_kind = root / "gen-kind", half_ten = root / "half-ten";
+		 gen_kind = root / "gen-kind", half_ten = root / "half-ten",
+		 one_dig = root / "one-digit";
 	write_shape(zeros, 0);
 	write_shape(wide, 20000);
 	write_gen_kind(gen_kind);
-	write_half_ten_digits(half_ten);
+	write_drawn(half_ten, 1000000000, half_ten_digits);
+	write_drawn(one_dig, 100000, one_digit);
 
 	struct Program {
 		const char *name;
@@ -257,12 +276,15 @@ int main(int argc, char **argv)
 	    {"rand() floor", floor_rand, {}},
 	    {"printf baseline", {base}, {}},
 	    {"gen-check", {check}, {}}, // in gen's folder of the round
-	    {"check zeros", {check}, zeros},
-	    {"check wide", {check}, wide},
+	    {"check all 0s", {check}, zeros},
+	    {"check 50000-runs", {check}, wide},
 	    {"check gen's kind", {check}, gen_kind},
 	    {"check half 10-dig", {check}, half_ten},
+	    {"check 1-digit", {check}, one_dig},
+	    {"plain check 1-dig", {plain}, one_dig},
 	};
 	const int checker = 4;
+	std::vector<double> over_plain; // gen-check's time over the plain one's
 	for (int i = 0; i < rounds; i++) {
 		fs::path d = root / std::to_string(i);
 		int j = 0;
@@ -279,6 +301,8 @@ int main(int argc, char **argv)
 		for (auto &p : programs)
 			p.gen_ratio.push_back(programs[0].ms.back() /
 					      p.ms.back());
+		over_plain.push_back(programs[9].ms.back() /
+				     programs[10].ms.back());
 	}
 	fs::remove_all(root);
 
@@ -291,28 +315,37 @@ int main(int argc, char **argv)
 		printf("%-18s %9.1f ms %12.3f %6.2f MiB\n", p.name,
 		       median(p.ms), median(p.gen_ratio), median(p.peak_mib));
 	double check_share = 1 / median(programs[checker].gen_ratio);
+	double most_peak = 0;
+	for (int i = checker; i <= 9; i++)
+		most_peak = std::max(most_peak, median(programs[i].peak_mib));
 	printf("gen-check on gen's folder: %.3f times gen's CPU time\n",
 	       check_share);
 	// The floor does little but write files, so that gen's ratio to it
 	// moves with what a write costs on the host: a figure, not a goal.
 	printf("figure: gen / random_r floor: %.3f\n",
 	       median(programs[1].gen_ratio));
+	printf("figure: gen-check / plain checker on one-digit cases: %.3f\n",
+	       median(over_plain));
 	// The goals, said and not enforced: a busy machine moves the figures.
-	// Each is some 20% above the most that eight runs here measured.
+	// Each is some 20 to 30% above the most measured, over three runs on
+	// a quiet host and two beside 15 busy processes on 15 cores, and
+	// three reviewers' runs: a slip of a third misses it.
 	auto goal = [](const char *what, double got, double most) {
 		printf("goal: %s at most %.2f: %.3f, %s\n", what, most, got,
 		       got <= most ? "met" : "missed");
 	};
+	auto share = [&](int i) { return 1 / median(programs[i].gen_ratio); };
 	goal("gen / printf baseline", median(programs[3].gen_ratio), 0.35);
 	goal("gen's peak RSS in MiB", median(programs[0].peak_mib), 3.0);
-	goal("gen-check / gen", check_share, 0.5);
-	goal("gen-check on ten cases of gen's kind / gen",
-	     1 / median(programs[7].gen_ratio), 0.8);
-	goal("gen-check on ten cases of half 10 digits / gen",
-	     1 / median(programs[8].gen_ratio), 0.95);
-	goal("gen-check on all zeros / gen", 1 / median(programs[5].gen_ratio),
-	     2.0);
-	goal("gen-check on wide windows / gen",
-	     1 / median(programs[6].gen_ratio), 2.0);
+	goal("gen-check / gen", check_share, 0.32);
+	goal("gen-check on ten cases of gen's kind / gen", share(7), 1.0);
+	goal("gen-check on ten cases of half 10 digits / gen", share(8), 1.1);
+	goal("gen-check on all 0s / gen", share(5), 0.4);
+	goal("gen-check on 50000-runs / gen", share(6), 0.6);
+	goal("gen-check / plain checker on one-digit cases", median(over_plain),
+	     1.85);
+	goal("gen-check's peak RSS in MiB on gen's folder",
+	     median(programs[checker].peak_mib), 5.6);
+	goal("gen-check's peak RSS in MiB on any folder", most_peak, 10.0);
 	return 0;
 }
