@@ -49,11 +49,9 @@ struct Case {
 	// The first case whose input file this one's is identical to; -1
 	// where its input file is not valid.
 	int same_as;
-	bool crlf;
-	long long answer;
-	// Where it is the first of its group: the values in the shortest run
-	// that sums to its answer.
-	long long fewest;
+	// Where it is the first of its group: its answer, and the values in
+	// the shortest run that sums to it.
+	long long answer, fewest;
 };
 
 static Case cases[10];
@@ -108,25 +106,21 @@ static int identical_case(int i)
 	return -1;
 }
 
-// Case i joins the group whose first case is g.
-static void join(int i, int g)
-{
-	Case &c = cases[i];
-	const Case &d = cases[g];
-	c.same_as = g;
-	c.crlf = d.crlf;
-	c.answer = d.answer;
-}
-
 // Case i, just parsed, as the first of a group.
 static void start_group(int i)
 {
 	Case &c = cases[i];
 	const InputCase &read = parsed[i];
 	c.same_as = i;
-	c.crlf = read.crlf;
 	c.answer =
 	    answer_by_prefix_sums(read.values, case_n, read.m, &c.fewest);
+}
+
+// Reports why the input file of the case at hand is not valid.
+static void input_fault(Status level, const char *reason)
+{
+	report(level, "%s: %s; %s is not judged against it", in_path, reason,
+	       out_path);
 }
 
 // Reads input file i, name, once, and finds it valid and identical to an
@@ -138,9 +132,7 @@ static void check_input(int i, const char *name)
 	const char *reason;
 	long long len = read_case_file(name, in_bytes, input_read_max, &reason);
 	if (len < 0) {
-		report(len == unreadable ? trouble : faulty,
-		       "%s: %s; %s is not judged against it", in_path, reason,
-		       out_path);
+		input_fault(len == unreadable ? trouble : faulty, reason);
 		return;
 	}
 	std::size_t n = static_cast<std::size_t>(len);
@@ -150,19 +142,16 @@ static void check_input(int i, const char *name)
 	// CPU time than with every file parsed; a bound of 30%.
 	if (kept_group >= 0 && n == kept_len &&
 	    std::memcmp(in_bytes, kept_bytes, n) == 0) {
-		join(i, kept_group);
+		c.same_as = kept_group;
 		return;
 	}
 	char fault[160];
 	if (!parse_input_file(in_bytes, n, parsed[i], fault, sizeof fault)) {
-		report(faulty, "%s: %s; %s is not judged against it", in_path,
-		       fault, out_path);
+		input_fault(faulty, fault);
 		return;
 	}
-	int g = identical_case(i);
-	if (g >= 0)
-		join(i, g);
-	else
+	c.same_as = identical_case(i);
+	if (c.same_as < 0)
 		start_group(i);
 	std::swap(in_bytes, kept_bytes);
 	kept_len = n;
@@ -185,12 +174,12 @@ static void check_answer(int i, const char *name)
 	out_bytes[n] = '\0';
 	long long answer;
 	char fault[160];
-	const Case &c = cases[i];
+	int g = cases[i].same_as;
 	if (!parse_answer_file(out_bytes, n, answer, fault, sizeof fault))
 		report(faulty, "%s: %s", out_path, fault);
-	else if (c.same_as >= 0 && answer != c.answer)
+	else if (g >= 0 && answer != cases[g].answer)
 		report(faulty, "%s: holds %lld, the answer is %lld", out_path,
-		       answer, c.answer);
+		       answer, cases[g].answer);
 }
 
 // Names the cases that are alike, as "21=22=23, 24, 25=26", and how long
@@ -198,15 +187,15 @@ static void check_answer(int i, const char *name)
 static void print_groups()
 {
 	int groups = 0;
-	bool mixed = false;
+	bool crlf = parsed[0].crlf, mixed = false;
 	for (int i = 0; i < 10; i++) {
 		groups += cases[i].same_as == i;
-		mixed = mixed || cases[i].crlf != cases[0].crlf;
+		mixed = mixed || parsed[cases[i].same_as].crlf != crlf;
 	}
 	std::printf("ten valid cases, line breaks %s; %d distinct: ",
-		    mixed	    ? "mixed LF and CR LF"
-		    : cases[0].crlf ? "CR LF"
-				    : "LF",
+		    mixed  ? "mixed LF and CR LF"
+		    : crlf ? "CR LF"
+			   : "LF",
 		    groups);
 	const char *sep = "";
 	for (int i = 0; i < 10; i++) {

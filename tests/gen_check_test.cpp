@@ -211,6 +211,16 @@ TEST(GenCheck, NamesTheLineBreaksAndTheCasesThatAreAlike)
 		     }
 	     },
 	     other_words + "; 2 distinct: 21=23=24=25, 22=26=27=28=29=30"},
+	    // The line break of cases that only case 21 was parsed of.
+	    {"the other line breaks, all alike",
+	     [&](const fs::path &dir) {
+		     write_folder(dir, [](int) { return time_t{1000}; });
+		     for (int k = 21; k <= 30; k++) {
+			     fs::path in = dir / case_file(k, "in");
+			     write_file(in, with_break(slurp(in), other_break));
+		     }
+	     },
+	     other_words + "; 1 distinct: 21=22=23=24=25=26=27=28=29=30"},
 	    {"the other in one case alone",
 	     [&](const fs::path &dir) {
 		     write_folder(dir, two_seconds);
