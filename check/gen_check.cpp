@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "case_files.hpp"
-#include "case_reader.hpp"
+#include "case_folder.hpp"
+#include "case_format.hpp"
 #include "message.hpp"
 #include "prefix_answer.hpp"
 
@@ -55,28 +55,61 @@ struct Case {
 };
 
 static Case cases[10];
-// The numbers of each case whose input file was parsed, held while it is
-// the first of its group: they tell a later identical one exactly, since
-// a valid file's bytes follow from them.
+// The numbers of each case whose input file is parsed, in the case's own
+// slot, valid or not.  Those of the first of a group tell a later
+// identical one exactly, since a valid file's bytes follow from them; so
+// the slots touched, and the memory, grow with the cases parsed.
 static InputCase parsed[10];
-// The input file being read and the last one parsed valid, whose bytes a
-// file that gen wrote in the same second matches without being parsed.
-// Each two bytes more than the longest valid file, so that a longer one
-// is seen and a number cut by the read still shows that it goes on (as a
-// message shows 12 digits of a number), and a NUL after them.
+
+// Each input file is read whole into one of two buffers: two bytes more
+// than the longest valid file, so that a longer one is seen and a number
+// cut by the read still shows that it goes on (as a message shows 12
+// digits of a number), and a NUL after them.
 static constexpr std::size_t input_read_max = input_file_max + 2;
 static char file_a[input_read_max + 1], file_b[input_read_max + 1];
-static char *in_bytes = file_a, *kept_bytes = file_b;
-static std::size_t kept_len;
-// The group, by its first case, whose input file kept_bytes holds.
-static int kept_group = -1;
+static char *in_bytes = file_a;
+
+// The last input file parsed valid, in the other buffer, whose bytes a
+// file that gen wrote in the same second matches without being parsed;
+// and its group, by its first case, or -1 before there is one.
+static struct {
+	char *bytes;
+	std::size_t len;
+	int group;
+} last_valid = {file_b, 0, -1};
+
+// The group of the n bytes just read where they are those of the last
+// input file parsed valid, or -1.
+static int group_of_last_valid(std::size_t n)
+{
+	if (last_valid.group >= 0 && n == last_valid.len &&
+	    std::memcmp(in_bytes, last_valid.bytes, n) == 0)
+		return last_valid.group;
+	return -1;
+}
+
+// Keeps the n bytes just read, parsed valid, of group, as the last valid
+// input file; the next file is read into the other buffer.
+static void keep_as_last_valid(std::size_t n, int group)
+{
+	std::swap(in_bytes, last_valid.bytes);
+	last_valid.len = n;
+	last_valid.group = group;
+}
+
 // An answer file is judged by its first bytes: a valid one has ten at
 // most, and the longest message shows 13 digits' worth.
 static char out_bytes[16 + 1];
-static char in_path[case_path_room], out_path[case_path_room];
 // One message about a case: both paths, a reason and the words around.
 static char line[2 * case_path_room + 256];
 static Status status = all_valid;
+
+// One case's two files: the names opened in the folder, and their paths
+// as messages show them.
+struct CaseFiles {
+	char in[16], out[16];
+	char in_path[case_path_room], out_path[case_path_room];
+};
 
 // Reports one fault on standard error, "gen-check: " and then format's,
 // and raises the status to level.
@@ -116,23 +149,23 @@ static void start_group(int i)
 	    answer_by_prefix_sums(read.values, case_n, read.m, &c.fewest);
 }
 
-// Reports why the input file of the case at hand is not valid.
-static void input_fault(Status level, const char *reason)
+// Reports why the input file of case f is not valid.
+static void input_fault(const CaseFiles &f, Status level, const char *reason)
 {
-	report(level, "%s: %s; %s is not judged against it", in_path, reason,
-	       out_path);
+	report(level, "%s: %s; %s is not judged against it", f.in_path, reason,
+	       f.out_path);
 }
 
-// Reads input file i, name, once, and finds it valid and identical to an
-// earlier one or not; or reports why it is not valid.
-static void check_input(int i, const char *name)
+// Reads the input file of case i, f, once, and finds it valid and
+// identical to an earlier one or not; or reports why it is not valid.
+static void check_input(int i, const CaseFiles &f)
 {
 	Case &c = cases[i];
 	c.same_as = -1;
 	const char *reason;
-	long long len = read_case_file(name, in_bytes, input_read_max, &reason);
+	long long len = read_case_file(f.in, in_bytes, input_read_max, &reason);
 	if (len < 0) {
-		input_fault(len == unreadable ? trouble : faulty, reason);
+		input_fault(f, len == unreadable ? trouble : faulty, reason);
 		return;
 	}
 	std::size_t n = static_cast<std::size_t>(len);
@@ -140,34 +173,30 @@ static void check_input(int i, const char *name)
 	// Cases of one second are alike, and one parsed valid is not parsed
 	// again: on gen's own folder bench/run.sh measured 37 to 41% less
 	// CPU time than with every file parsed; a bound of 30%.
-	if (kept_group >= 0 && n == kept_len &&
-	    std::memcmp(in_bytes, kept_bytes, n) == 0) {
-		c.same_as = kept_group;
+	c.same_as = group_of_last_valid(n);
+	if (c.same_as >= 0)
 		return;
-	}
 	char fault[160];
 	if (!parse_input_file(in_bytes, n, parsed[i], fault, sizeof fault)) {
-		input_fault(faulty, fault);
+		input_fault(f, faulty, fault);
 		return;
 	}
 	c.same_as = identical_case(i);
 	if (c.same_as < 0)
 		start_group(i);
-	std::swap(in_bytes, kept_bytes);
-	kept_len = n;
-	kept_group = c.same_as;
+	keep_as_last_valid(n, c.same_as);
 }
 
-// Reads answer file i, name, and judges it against its input file's
-// answer where that is valid; or reports why it is not valid.
-static void check_answer(int i, const char *name)
+// Reads the answer file of case i, f, and judges it against its input
+// file's answer where that is valid; or reports why it is not valid.
+static void check_answer(int i, const CaseFiles &f)
 {
 	const char *reason;
 	long long len =
-	    read_case_file(name, out_bytes, sizeof out_bytes - 1, &reason);
+	    read_case_file(f.out, out_bytes, sizeof out_bytes - 1, &reason);
 	if (len < 0) {
-		report(len == unreadable ? trouble : faulty, "%s: %s", out_path,
-		       reason);
+		report(len == unreadable ? trouble : faulty, "%s: %s",
+		       f.out_path, reason);
 		return;
 	}
 	std::size_t n = static_cast<std::size_t>(len);
@@ -176,9 +205,9 @@ static void check_answer(int i, const char *name)
 	char fault[160];
 	int g = cases[i].same_as;
 	if (!parse_answer_file(out_bytes, n, answer, fault, sizeof fault))
-		report(faulty, "%s: %s", out_path, fault);
+		report(faulty, "%s: %s", f.out_path, fault);
 	else if (g >= 0 && answer != cases[g].answer)
-		report(faulty, "%s: holds %lld, the answer is %lld", out_path,
+		report(faulty, "%s: holds %lld, the answer is %lld", f.out_path,
 		       answer, cases[g].answer);
 }
 
@@ -221,8 +250,9 @@ static void print_groups()
 			    fewest, most);
 }
 
-// Standard output holds what was printed, or that is trouble.
-static int output_status()
+// Flushes standard output: the status, raised to trouble where it does
+// not hold what was printed.
+static int finish_output()
 {
 	// Where standard output is line-buffered, printf itself met the
 	// failure, and the flush then has nothing left to fail on.
@@ -231,6 +261,31 @@ static int output_status()
 		report(trouble, "standard output: %s",
 		       std::strerror(errno != 0 ? errno : EIO));
 	return status;
+}
+
+// Checks the twenty case files of folder, one case at a time, and names
+// the cases that are alike where all are valid.
+static void check_folder(const arg_char *folder)
+{
+	const char *reason;
+	if (!use_case_folder(folder, &reason)) {
+		// The folder alone may be longer than any path.
+		std::snprintf(line, sizeof line, ": %s", reason);
+		put_message(case_folder_shown(), line);
+		status = trouble;
+		return;
+	}
+	static CaseFiles f;
+	for (int i = 0; i < 10; i++) {
+		std::snprintf(f.in, sizeof f.in, ".%d.in", 21 + i);
+		std::snprintf(f.out, sizeof f.out, ".%d.out", 21 + i);
+		case_path(f.in, f.in_path, sizeof f.in_path);
+		case_path(f.out, f.out_path, sizeof f.out_path);
+		check_input(i, f);
+		check_answer(i, f);
+	}
+	if (status == all_valid)
+		print_groups();
 }
 
 // The argument arg is the option s.
@@ -258,32 +313,12 @@ int main(int argc, char **argv)
 #endif
 	if (asks_help) {
 		std::fputs(help, stdout);
-		return output_status();
-	}
-	if (argc > 2 ||
-	    (folder != nullptr && (folder[0] == '-' || folder[0] == 0))) {
+	} else if (argc > 2 || (folder != nullptr &&
+				(folder[0] == '-' || folder[0] == 0))) {
 		std::fputs(usage, stderr);
 		return trouble;
+	} else {
+		check_folder(folder);
 	}
-	const char *reason;
-	if (!use_case_folder(folder, &reason)) {
-		// The folder alone may be longer than any path.
-		std::snprintf(line, sizeof line, ": %s", reason);
-		put_message(case_folder_shown(), line);
-		return trouble;
-	}
-
-	for (int i = 0; i < 10; i++) {
-		char in[16], out[16];
-		std::snprintf(in, sizeof in, ".%d.in", 21 + i);
-		std::snprintf(out, sizeof out, ".%d.out", 21 + i);
-		case_path(in, in_path, sizeof in_path);
-		case_path(out, out_path, sizeof out_path);
-		check_input(i, in);
-		check_answer(i, out);
-	}
-	if (status != all_valid)
-		return status;
-	print_groups();
-	return output_status();
+	return finish_output();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "case_reader.hpp"
+#include "case_format.hpp"
 
 // Largest sum of consecutive values of v[0..n) that does not exceed m, the
 // empty run included: for each end, the prefix sums give the sum from

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "decimal.hpp"
-#include "open_failure.hpp"
+#include "in_use.hpp"
 
 static std::FILE *file;	   // the open case file; null if its open failed
 static char file_name[64]; // its name, for the message

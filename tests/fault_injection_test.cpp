@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gen_run.hpp"
+#include "harness.hpp"
 
 namespace
 {
@@ -208,7 +208,7 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 	} errors[] = {{"EIO", EIO}, {"ESTALE", ESTALE}};
 	for (auto &e : errors) {
 		SCOPED_TRACE(e.errno_name);
-		GenResult r = run_gen(
+		RunResult r = run_program(
 		    scratch.dir(),
 		    {.wrapper = inject(
 			 scratch.dir(), ".25.in",
@@ -225,12 +225,12 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 // gen-check run in the folder of scratch under strace, with the trace of
 // its opens put into trace; traced is strace's options beyond that, and
 // then what runs before gen-check, and args gen-check's arguments.
-GenResult check_tracing_opens(const Scratch &scratch, std::string &trace,
+RunResult check_tracing_opens(const Scratch &scratch, std::string &trace,
 			      const std::string &traced = "",
 			      const std::string &args = "")
 {
 	fs::path log = scratch.root / "opens.txt";
-	GenResult r = run_gen(
+	RunResult r = run_program(
 	    scratch.dir(),
 	    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -e trace=openat "
 			"-o \"" +
@@ -251,7 +251,7 @@ TEST_F(FaultInjection, GenCheckNeverOpensADevice)
 	fs::remove(scratch.dir() / ".23.in");
 	fs::create_symlink("/dev/zero", scratch.dir() / ".23.in");
 	std::string trace;
-	GenResult r = check_tracing_opens(scratch, trace);
+	RunResult r = check_tracing_opens(scratch, trace);
 	EXPECT_EQ(r.err, "gen-check: .23.in: not a regular file; .23.out is "
 			 "not judged against it\n");
 	EXPECT_EQ(r.status, 1);
@@ -403,7 +403,7 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 			args = "\"" + utf8(scratch.dir()) + "\"";
 		}
 		std::string trace;
-		GenResult r =
+		RunResult r =
 		    check_tracing_opens(scratch, trace, row.traced, args);
 		std::vector<int> opens = input_opens(trace);
 		if (!row.all)
@@ -419,7 +419,7 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 	PinnedRun run = timed_run(scratch);
 	ASSERT_EQ(run.result.status, 0);
 	std::string trace;
-	GenResult r = check_tracing_opens(scratch, trace);
+	RunResult r = check_tracing_opens(scratch, trace);
 	EXPECT_EQ(input_opens(trace), std::vector<int>(10, 1));
 	EXPECT_EQ(r.status, 0);
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "brute_force.hpp"
-#include "gen_run.hpp"
+#include "harness.hpp"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -31,9 +31,9 @@ namespace
 
 const std::string crlf_words = crlf_host ? "CR LF" : "LF";
 
-GenResult run_check(const fs::path &dir, const std::string &args = "")
+RunResult run_check(const fs::path &dir, const std::string &args = "")
 {
-	return run_gen(dir, {.args = args, .program = GEN_CHECK_PATH});
+	return run_program(dir, {.args = args, .program = GEN_CHECK_PATH});
 }
 
 void write_file(const fs::path &p, const std::string &bytes)
@@ -86,7 +86,7 @@ std::string run_words(const fs::path &dir)
 void expect_valid(const fs::path &dir, const std::string &said,
 		  const std::string &runs = "")
 {
-	GenResult r = run_check(dir);
+	RunResult r = run_check(dir);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.out, "ten valid cases, line breaks " + said + "; " +
 			     (runs.empty() ? run_words(dir) : runs) +
@@ -461,7 +461,7 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 #endif
 	for (auto &row : rows) {
 		SCOPED_TRACE(row.args.substr(0, 40));
-		GenResult r = run_check(scratch.dir(), row.args);
+		RunResult r = run_check(scratch.dir(), row.args);
 		EXPECT_EQ(r.status, row.status);
 		EXPECT_EQ(r.out.substr(0, row.out.size()), row.out);
 		EXPECT_EQ(r.out.empty(), row.out.empty());
@@ -475,7 +475,7 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 TEST(GenCheck, WordsASystemErrorAsTheCLibraryDoes)
 {
 	Scratch scratch;
-	GenResult r = run_check(scratch.dir(), "\"a*b\"");
+	RunResult r = run_check(scratch.dir(), "\"a*b\"");
 	const std::string start = "gen-check: a*b: ";
 	EXPECT_EQ(r.err.substr(0, start.size()), start);
 	ASSERT_GT(r.err.size(), start.size() + line_break.size());
@@ -718,7 +718,7 @@ TEST_P(Corrupted, NamesThatFileAlone)
 	std::string bytes = slurp(p);
 	std::string said = c.edit(bytes);
 	write_file(p, bytes);
-	GenResult r = run_check(scratch.dir());
+	RunResult r = run_check(scratch.dir());
 	EXPECT_EQ(r.err, "gen-check: " + std::string(c.file) + ": " + said +
 			     line_break);
 	EXPECT_EQ(r.out, "");
@@ -753,7 +753,7 @@ TEST(GenCheck, NamesAMissingFileAndAStaleAnswer)
 	// Worded afresh after the faults before it.
 	write_file(scratch.dir() / ".29.in", "");
 
-	GenResult r = run_check(scratch.dir());
+	RunResult r = run_check(scratch.dir());
 	EXPECT_EQ(r.err, "gen-check: .24.out: " +
 			     std::string(std::strerror(ENOENT)) + line_break +
 			     "gen-check: .26.in: " + std::strerror(ENOENT) +
@@ -780,7 +780,7 @@ TEST(GenCheck, NamesEachOfTwoIdenticalFaultyInputFiles)
 	write_file(scratch.dir() / ".22.in", bytes);
 	std::string said =
 	    ": byte " + std::to_string(b) + ": expected value 1, found '+'; ";
-	GenResult r = run_check(scratch.dir());
+	RunResult r = run_check(scratch.dir());
 	EXPECT_EQ(r.err, "gen-check: .21.in" + said +
 			     ".21.out is not judged against it" + line_break +
 			     "gen-check: .22.in" + said +
@@ -819,7 +819,7 @@ TEST(GenCheck, NamesWhatIsNotARegularFile)
 	       "gen-check: .29.out: not a regular file\n";
 	o.wrapper = "timeout 60";
 #endif
-	GenResult r = run_gen(scratch.dir(), o);
+	RunResult r = run_program(scratch.dir(), o);
 	EXPECT_EQ(r.err, want);
 	EXPECT_EQ(r.status, 1);
 #ifndef _WIN32
@@ -855,7 +855,7 @@ TEST(GenCheck, FollowsLinks)
 	fs::create_symlink(".22.in", scratch.dir() / ".22.in");
 	fs::remove(scratch.dir() / ".24.out");
 	fs::create_symlink("nowhere", scratch.dir() / ".24.out");
-	GenResult r = run_check(scratch.dir());
+	RunResult r = run_check(scratch.dir());
 	EXPECT_EQ(r.err,
 		  "gen-check: .22.in: " + std::string(std::strerror(ELOOP)) +
 		      "; .22.out is not judged against it\n"
@@ -895,7 +895,7 @@ TEST(GenCheck, ReadsAFileInShortReads)
 		return static_cast<time_t>(k < 25 ? 1000 : 2000);
 	});
 	fs::path mark = scratch.root / "cut-short";
-	GenResult r = run_gen(
+	RunResult r = run_program(
 	    scratch.dir(),
 	    {.wrapper = preloading(SHORT_READS_PATH,
 				   "SHORT_READS_MARK=\"" + utf8(mark) + "\""),
@@ -914,8 +914,9 @@ TEST(GenCheck, ReadsAFileInShortReads)
 	size_t end = longer.size();
 	longer += std::string(100, '7');
 	write_file(scratch.dir() / ".30.in", longer);
-	r = run_gen(scratch.dir(), {.wrapper = preloading(SHORT_READS_PATH, ""),
-				    .program = GEN_CHECK_PATH});
+	r = run_program(scratch.dir(),
+			{.wrapper = preloading(SHORT_READS_PATH, ""),
+			 .program = GEN_CHECK_PATH});
 	EXPECT_EQ(r.err, "gen-check: .30.in: byte " + std::to_string(end) +
 			     ": expected the end of the file after value "
 			     "100000, found the digit 7; .30.out is not judged "
@@ -932,13 +933,13 @@ TEST(GenCheck, NamesAFifoSwappedInAfterTheLook)
 	fs::path fifo = scratch.root / "fifo",
 		 left_open = scratch.root / "left-open";
 	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-	GenResult r =
-	    run_gen(scratch.dir(),
-		    {.wrapper = preloading(
-			 SWAP_AT_STAT_PATH,
-			 "SWAP_PATH=.25.in SWAP_WITH=\"" + utf8(fifo) +
-			     "\" SWAP_LEFT_OPEN=\"" + utf8(left_open) + "\""),
-		     .program = GEN_CHECK_PATH});
+	RunResult r = run_program(
+	    scratch.dir(),
+	    {.wrapper = preloading(SWAP_AT_STAT_PATH,
+				   "SWAP_PATH=.25.in SWAP_WITH=\"" +
+				       utf8(fifo) + "\" SWAP_LEFT_OPEN=\"" +
+				       utf8(left_open) + "\""),
+	     .program = GEN_CHECK_PATH});
 	EXPECT_TRUE(fs::is_fifo(scratch.dir() / ".25.in")) << "never swapped";
 	EXPECT_FALSE(fs::exists(left_open)) << "the FIFO was left open";
 	EXPECT_EQ(r.err, "gen-check: .25.in: not a regular file; .25.out is "
@@ -961,7 +962,7 @@ TEST(GenCheck, ATerminalSwappedInStaysNoControllingTerminal)
 	fs::path terminal = scratch.root / "terminal",
 		 mark = scratch.root / "has-a-terminal";
 	fs::create_symlink(ptsname(master), terminal);
-	GenResult r = run_gen(
+	RunResult r = run_program(
 	    scratch.dir(),
 	    {.wrapper =
 		 preloading(SWAP_AT_STAT_PATH,
@@ -988,8 +989,9 @@ TEST(GenCheck, ClosesEachFile)
 	write_folder(scratch.dir(), [](int k) {
 		return static_cast<time_t>(k < 25 ? 1000 : 2000);
 	});
-	GenResult r = run_gen(scratch.dir(), {.wrapper = "prlimit --nofile=8",
-					      .program = GEN_CHECK_PATH});
+	RunResult r =
+	    run_program(scratch.dir(), {.wrapper = "prlimit --nofile=8",
+					.program = GEN_CHECK_PATH});
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.status, 0);
 }
@@ -1014,7 +1016,7 @@ TEST(GenCheck, OutputThatCannotBeWrittenIsTrouble)
 		for (const char *args : {"", "--help"}) {
 			SCOPED_TRACE(std::string(output.wrapper) + " " +
 				     output.redirect + " " + args);
-			GenResult r = run_gen(
+			RunResult r = run_program(
 			    scratch.dir(), {.wrapper = output.wrapper,
 					    .args = args,
 					    .stdout_redirect = output.redirect,
@@ -1086,7 +1088,7 @@ TEST(GenCheck, NamesWhatItMayNotRead)
 	fs::create_directory(in);
 	fs::permissions(in, fs::perms::none);
 	fs::remove(scratch.dir() / ".26.in");
-	GenResult r = run_check(scratch.dir());
+	RunResult r = run_check(scratch.dir());
 	fs::permissions(in, fs::perms::owner_all);
 	EXPECT_EQ(
 	    r.err,
@@ -1096,8 +1098,8 @@ TEST(GenCheck, NamesWhatItMayNotRead)
 		std::strerror(ENOENT) + "; .26.out is not judged against it\n");
 	EXPECT_EQ(r.status, 2);
 
-	r = run_gen(scratch.dir(),
-		    {.wrapper = "chmod a-x . &&", .program = GEN_CHECK_PATH});
+	r = run_program(scratch.dir(), {.wrapper = "chmod a-x . &&",
+					.program = GEN_CHECK_PATH});
 	fs::permissions(scratch.dir(), fs::perms::owner_all);
 	EXPECT_EQ(r.err,
 		  "gen-check: .: " + std::string(std::strerror(EACCES)) + "\n");

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-#include "gen_run.hpp"
+#include "harness.hpp"
 
 static void expect_clean_run(const fs::path &dir, const PinnedRun &run)
 {
@@ -51,8 +51,8 @@ TEST(GenRun, OverwritesEarlierFiles)
 			std::ofstream(dir / name, std::ios::binary)
 			    << std::string(2000000, '7') << "\n-1 x";
 	};
-	PinnedRun run =
-	    timed_run(scratch, junk, [](auto &dir) { return run_gen(dir); });
+	PinnedRun run = timed_run(scratch, junk,
+				  [](auto &dir) { return run_program(dir); });
 	expect_clean_run(scratch.dir(), run);
 }
 
@@ -74,7 +74,7 @@ static void expect_reported(const char *file, int reason,
 	SCOPED_TRACE(file);
 	Scratch scratch;
 	PinnedRun run = timed_run(scratch, setup, [&](auto &dir) {
-		return run_gen(dir, {.program = program});
+		return run_program(dir, {.program = program});
 	});
 	expect_named_alone(scratch.dir(), run,
 			   std::string("gen: ") + file + ": " +
@@ -146,9 +146,9 @@ TEST(GenRun, FileSizeLimitFailsEachLongerInputFileOnce)
 			    limit =
 				pinned_bytes(".21.in", time(nullptr)).size() -
 				less;
-			    return run_gen(dir,
-					   {.wrapper = "prlimit --fsize=" +
-						       std::to_string(limit)});
+			    return run_program(
+				dir, {.wrapper = "prlimit --fsize=" +
+						 std::to_string(limit)});
 		    });
 		std::vector<time_t> seeds =
 		    case_seeds(run, [&](const std::string &name, time_t seed) {
@@ -215,13 +215,13 @@ TEST(GenRun, MessagesThatCannotBeShownDoNotStopTheRun)
 			int fds[2] = {-1, -1};
 			if (pipe_without_reader) {
 				if (pipe(fds) != 0)
-					return GenResult{-1, "", ""};
+					return RunResult{-1, "", ""};
 				close(fds[0]);
 			}
 			int status = run_with_stderr(d, fds[1]);
 			if (fds[1] >= 0)
 				close(fds[1]);
-			return GenResult{status, "", ""};
+			return RunResult{status, "", ""};
 		});
 		EXPECT_EQ(run.result.status, 1);
 		expect_files_pinned(scratch.dir(), run, {".22.in", ".25.in"});

@@ -2,7 +2,7 @@
 // that seed.
 #include <gtest/gtest.h>
 
-#include "gen_run.hpp"
+#include "harness.hpp"
 #include "value_source.hpp"
 #include "write_case.hpp"
 

@@ -1,10 +1,10 @@
-#include "case_files.hpp"
+#include "case_folder.hpp"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "case_files_host.hpp"
+#include "case_folder_host.hpp"
 
 const char *folder_shown;
 char folder_prefix[case_path_room];
@@ -32,21 +32,21 @@ long long read_case_file(const char *name, char *buf, std::size_t size,
 	if (opened < 0)
 		return opened;
 	int fd = static_cast<int>(opened);
-	long long len = 0;
-	while (static_cast<std::size_t>(len) < size) {
-		long long n = read_some(fd, buf + len,
-					size - static_cast<std::size_t>(len));
+	std::size_t len = 0;
+	while (len < size) {
+		long long n = read_some(fd, buf + len, size - len);
 		if (n < 0) {
+			// Whatever was read before is no file's whole.
 			*why = std::strerror(errno);
-			len = unreadable;
-			break;
+			close_file(fd);
+			return unreadable;
 		}
 		if (n == 0)
 			break;
-		len += n;
+		len += static_cast<std::size_t>(n);
 	}
 	close_file(fd);
-	return len;
+	return static_cast<long long>(len);
 }
 
 const char *case_folder_shown()

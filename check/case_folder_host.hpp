@@ -1,11 +1,11 @@
 #pragma once
 
-// Between case_files.cpp and the one file of the host's own that CMake
+// Between case_folder.cpp and the one file of the host's own that CMake
 // builds beside it: what each gives the other.
 
 #include <cstddef>
 
-#include "case_files.hpp"
+#include "case_folder.hpp"
 
 // The folder as given, to show; its path with a separator, to show and,
 // on POSIX, to open by.  Set by use_case_folder.

@@ -1,4 +1,4 @@
-#include "gen_run.hpp"
+#include "harness.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-#include "case_reader.hpp"
+#include "case_format.hpp"
 #include "prefix_answer.hpp"
 
 #ifdef _WIN32
@@ -93,7 +93,7 @@ std::string utf8(const fs::path &p)
 	return std::string(s.begin(), s.end());
 }
 
-GenResult run_gen(const fs::path &dir, const RunOptions &o)
+RunResult run_program(const fs::path &dir, const RunOptions &o)
 {
 	fs::path out = dir.parent_path() / "stdout.txt";
 	fs::path err = dir.parent_path() / "stderr.txt";
@@ -115,7 +115,7 @@ GenResult run_gen(const fs::path &dir, const RunOptions &o)
 	// it, is no result of the program's, which did not run.  Under Wine,
 	// cmd has once failed so with the program in place: it is tried
 	// again, twice at most.
-	GenResult r;
+	RunResult r;
 	for (int tries = 1;; tries++) {
 #ifdef _WIN32
 		int status =
@@ -143,12 +143,12 @@ GenResult run_gen(const fs::path &dir, const RunOptions &o)
 
 PinnedRun timed_run(const Scratch &scratch,
 		    const std::function<void(const fs::path &)> &setup,
-		    const std::function<GenResult(const fs::path &)> &run)
+		    const std::function<RunResult(const fs::path &)> &run)
 {
 	scratch.renew();
 	setup(scratch.dir());
 	time_t start = time(nullptr);
-	GenResult r = run(scratch.dir());
+	RunResult r = run(scratch.dir());
 	return {r, start, time(nullptr)};
 }
 
@@ -156,7 +156,7 @@ PinnedRun timed_run(const Scratch &scratch, const RunOptions &o)
 {
 	return timed_run(
 	    scratch, [](const fs::path &) {},
-	    [&](const fs::path &dir) { return run_gen(dir, o); });
+	    [&](const fs::path &dir) { return run_program(dir, o); });
 }
 
 struct CaseBytes {

@@ -1,4 +1,4 @@
-#include "case_reader.hpp"
+#include "case_format.hpp"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,8 @@
 #pragma once
 
-// Runs the built gen in fresh folders, and knows to the byte what each of
-// its files must hold for a given clock second.
+// What every test shares: runs the built gen or gen-check in fresh
+// folders, and knows to the byte what each of gen's files must hold for a
+// given clock second.
 
 #include <ctime>
 #include <filesystem>
@@ -23,7 +24,7 @@ inline constexpr bool crlf_host = false;
 // file: a constant elsewhere that needs it at start-up takes crlf_host.
 extern const std::string line_break;
 
-struct GenResult {
+struct RunResult {
 	int status;
 	std::string out, err;
 };
@@ -53,19 +54,20 @@ struct RunOptions {
 // p in UTF-8, whatever the host's code page.
 std::string utf8(const fs::path &p);
 
-GenResult run_gen(const fs::path &dir, const RunOptions &o = {});
+// Runs o.program, gen by default, in dir.
+RunResult run_program(const fs::path &dir, const RunOptions &o = {});
 
 // A run and the clock seconds it began and ended in: each case was seeded
 // with one of them, a case never with an earlier one than the case before.
 struct PinnedRun {
-	GenResult result;
+	RunResult result;
 	time_t start, end;
 };
 
 // Runs gen once, in a folder made ready by setup.
 PinnedRun timed_run(const Scratch &scratch,
 		    const std::function<void(const fs::path &)> &setup,
-		    const std::function<GenResult(const fs::path &)> &run);
+		    const std::function<RunResult(const fs::path &)> &run);
 PinnedRun timed_run(const Scratch &scratch, const RunOptions &o = {});
 
 // What the file name holds in a run whose cases were seeded with seed.

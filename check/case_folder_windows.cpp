@@ -10,8 +10,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "case_files_host.hpp"
-#include "open_failure.hpp"
+#include "case_folder_host.hpp"
+#include "in_use.hpp"
 
 // The folder's path with a separator, in UTF-16 to open by and in UTF-8
 // to show; the path being opened.
@@ -146,16 +146,18 @@ long long open_regular(const char *name, const char **why)
 		return _doserrno != 0 ? system_failure(_doserrno, why)
 				      : open_failure(errno, why);
 	}
-	long long status = fd;
 	struct _stat64 st;
-	if (_fstat64(fd, &st) != 0)
-		status = open_failure(errno, why);
-	else if ((st.st_mode & _S_IFMT) != _S_IFREG)
-		status =
-		    not_regular_file((st.st_mode & _S_IFMT) == _S_IFDIR, why);
-	if (status < 0)
+	if (_fstat64(fd, &st) != 0) {
+		long long failure = open_failure(errno, why);
 		_close(fd);
-	return status;
+		return failure;
+	}
+	if ((st.st_mode & _S_IFMT) != _S_IFREG) {
+		_close(fd);
+		return not_regular_file((st.st_mode & _S_IFMT) == _S_IFDIR,
+					why);
+	}
+	return fd;
 }
 
 // Reads at most n bytes: _read takes an unsigned count.

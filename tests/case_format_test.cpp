@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "case_reader.hpp"
+#include "case_format.hpp"
 #include "prefix_answer.hpp"
 
 namespace

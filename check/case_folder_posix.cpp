@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "case_files_host.hpp"
+#include "case_folder_host.hpp"
 
 static char path[case_path_room]; // the path being opened
 
@@ -51,14 +51,16 @@ long long open_regular(const char *name, const char **why)
 	int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
 	if (fd < 0)
 		return open_failure(errno, why);
-	long long status = fd;
-	if (fstat(fd, &st) != 0)
-		status = open_failure(errno, why);
-	else if (!S_ISREG(st.st_mode))
-		status = not_regular_file(S_ISDIR(st.st_mode), why);
-	if (status < 0)
+	if (fstat(fd, &st) != 0) {
+		long long failure = open_failure(errno, why);
 		close(fd);
-	return status;
+		return failure;
+	}
+	if (!S_ISREG(st.st_mode)) {
+		close(fd);
+		return not_regular_file(S_ISDIR(st.st_mode), why);
+	}
+	return fd;
 }
 
 long long read_some(int fd, char *p, std::size_t n)
