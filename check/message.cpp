@@ -62,21 +62,32 @@ static int utf8_length(const unsigned char *p)
 	return 0;
 }
 
+// Whether the valid sequence of n bytes at p is a control character, or
+// a separator that some readers take for a line break: C0, DEL, C1 (U+0080
+// to U+009F), U+2028 and U+2029.
+static bool is_control(const unsigned char *p, int n)
+{
+	if (n == 1)
+		return p[0] < 0x20 || p[0] == 0x7f;
+	if (n == 2)
+		return p[0] == 0xc2 && p[1] < 0xa0;
+	return n == 3 && p[0] == 0xe2 && p[1] == 0x80 &&
+	       (p[2] == 0xa8 || p[2] == 0xa9);
+}
+
 static void show_escaped(const char *text)
 {
 	const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
 	while (*p != '\0') {
 		int n = utf8_length(p);
-		// U+0080 to U+009F, which some readers take for a line break.
-		bool control = n == 1 ? *p < 0x20 || *p == 0x7f
-				      : n == 2 && p[0] == 0xc2 && p[1] < 0xa0;
+		bool control = n > 0 && is_control(p, n);
 		if (!control && n > 0) {
 			show(reinterpret_cast<const char *>(p),
 			     static_cast<std::size_t>(n));
 			p += n;
 			continue;
 		}
-		// A C1 control's second byte, alone, is no valid UTF-8 either.
+		// A control's later bytes, alone, are no valid UTF-8 either.
 		char hex[5];
 		std::snprintf(hex, sizeof hex, "\\x%02x", *p++);
 		show(hex, 4);

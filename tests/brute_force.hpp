@@ -48,7 +48,7 @@ using Answer =
 
 // answer agrees with the brute force on 20000 random tables: values up to
 // 1000000000, 10 or 1, so that runs within m are short in some and long
-// in others, of up to 40 values, and now and then 300.
+// in others, of 0 to 39 values, and now and then 0 to 299.
 inline void expect_brute_force_answers(const Answer &answer)
 {
 	std::mt19937_64 rng(77);

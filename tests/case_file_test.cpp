@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "case_file.hpp"
-
-namespace fs = std::filesystem;
+#include "harness.hpp"
 
 // Written through case_file and read back: the file holds what snprintf
 // writes for the same numbers.
@@ -28,10 +24,7 @@ static void expect_written_like_printf(const fs::path &dir,
 		want += s;
 	}
 	ASSERT_TRUE(case_file_close());
-	std::ifstream f(dir / "case.in", std::ios::binary);
-	std::ostringstream got;
-	got << f.rdbuf();
-	ASSERT_TRUE(got.str() == want);
+	expect_same_bytes(slurp(dir / "case.in"), want, "case.in");
 }
 
 // The longest numbers meet the end of the block at every offset: a few
@@ -40,21 +33,8 @@ static void expect_written_like_printf(const fs::path &dir,
 // values, as gen writes them.
 TEST(CaseFile, WritesWhatPrintfWouldAcrossBlocks)
 {
-	// A folder of the test's own, gone however the test ends.
-	struct Scratch {
-		fs::path dir =
-		    fs::temp_directory_path() /
-		    ("gen-case-file-" + std::to_string(std::random_device()()));
-		Scratch()
-		{
-			fs::create_directories(dir);
-		}
-		~Scratch()
-		{
-			fs::remove_all(dir);
-		}
-	} scratch;
-	const fs::path &dir = scratch.dir;
+	Scratch scratch;
+	const fs::path dir = scratch.dir();
 	for (int shift = 0; shift < 11; shift++) {
 		SCOPED_TRACE("shifted by " + std::to_string(shift));
 		std::vector<long long> values(shift, 7);

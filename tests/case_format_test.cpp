@@ -6,6 +6,7 @@
 #include <string>
 
 #include "case_format.hpp"
+#include "harness.hpp"
 #include "prefix_answer.hpp"
 
 namespace
@@ -26,8 +27,7 @@ std::string input(const std::string &head, const std::string &first = "7")
 	return head + first + " " + repeat("7 ", 99999);
 }
 
-const std::string largest =
-    "100000 1000000000\r\n" + repeat("1000000000 ", 100000);
+const std::string largest = largest_input();
 
 struct Row {
 	const char *what;
@@ -68,6 +68,33 @@ const Row input_rows[] = {
      "byte 9: expected value 1, found a carriage return"},
     {"a tab after N", input("100000\t5\n"),
      "byte 6: expected a space after N, found a tab"},
+    // One space, and only between N and M.
+    {"a space before N", input(" 100000 5\n"),
+     "byte 0: expected N, found a space"},
+    {"two spaces before M", input("100000  5\n"),
+     "byte 7: expected M, found a space"},
+    {"a space after M", input("100000 5 \n"),
+     "byte 8: expected a line break after M, found a space"},
+    {"a space after M and its CR", input("100000 5\r \n"),
+     "byte 9: expected a line break after the carriage return, found a "
+     "space"},
+    // The bytes beside the digits, and at the ends of the printable ones.
+    {"M of ':'", input("100000 :\n"), "byte 7: expected M, found ':'"},
+    {"M of '/'", input("100000 /\n"), "byte 7: expected M, found '/'"},
+    {"a first value of ':'", input("100000 5\n", ":"),
+     "byte 9: expected value 1, found ':'"},
+    {"'~' after M", input("100000 5~\n"),
+     "byte 8: expected a line break after M, found '~'"},
+    {"'!' after M", input("100000 5!\n"),
+     "byte 8: expected a line break after M, found '!'"},
+    {"a US after M", input("100000 5\x1f\n"),
+     "byte 8: expected a line break after M, found the byte 0x1f"},
+    {"0x80 after M", input("100000 5\x80\n"),
+     "byte 8: expected a line break after M, found the byte 0x80"},
+    {"N of 100000:", input("100000: 5\n"),
+     "byte 6: expected a space after N, found ':'"},
+    {"N of 10000:", input("10000: 5\n"),
+     "byte 0: expected N = 100000, found 10000"},
     {"nothing after M", "100000 5",
      "byte 8: expected a line break after M, found the end of the file"},
     {"a wrong byte after M", input("100000 5x\n"),
@@ -149,6 +176,16 @@ const Row middle_rows[] = {
     {"9999999999", middle("9999999999"),
      "byte 100009: expected value 50001 at most 1000000000, found "
      "9999999999"},
+    // The digits shown stop at the bytes beside them.
+    {"1000000001 and a colon", middle("1000000001:"),
+     "byte 100009: expected value 50001 at most 1000000000, found "
+     "1000000001"},
+    {"0 and a colon", middle("09:"),
+     "byte 100009: expected value 50001 without a leading zero, found 09"},
+    {"0 and a slash", middle("0/"),
+     "byte 100010: expected a space after value 50001, found '/'"},
+    {"a leading zero before a 9", middle("09"),
+     "byte 100009: expected value 50001 without a leading zero, found 09"},
     {"eleven digits", middle("10000000000"),
      "byte 100009: expected value 50001 at most 1000000000, found "
      "10000000000"},

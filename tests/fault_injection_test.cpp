@@ -196,27 +196,36 @@ TEST_F(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 
 // gen-check meets a read error in one of its files: that file is named
 // with the error's own reason, the others are judged as usual, and the
-// status is trouble's.
+// status is trouble's.  The second read of a file of gen's is the one
+// that would see its end: what the first read got is no whole file.
 TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 {
 	Scratch scratch;
 	PinnedRun run = timed_run(scratch);
 	ASSERT_EQ(run.result.status, 0);
 	struct {
-		const char *errno_name;
-		int err;
-	} errors[] = {{"EIO", EIO}, {"ESTALE", ESTALE}};
+		const char *file, *errno_name;
+		int err, nth;
+	} errors[] = {{".25.in", "EIO", EIO, 1},
+		      {".25.in", "ESTALE", ESTALE, 1},
+		      {".25.in", "EIO", EIO, 2},
+		      {".25.out", "EIO", EIO, 2}};
 	for (auto &e : errors) {
-		SCOPED_TRACE(e.errno_name);
+		SCOPED_TRACE(std::string(e.file) + ": read " +
+			     std::to_string(e.nth) + ", " + e.errno_name);
 		RunResult r = run_program(
 		    scratch.dir(),
-		    {.wrapper = inject(
-			 scratch.dir(), ".25.in",
-			 {{"read", std::string("error=") + e.errno_name, 1}}),
+		    {.wrapper =
+			 inject(scratch.dir(), e.file,
+				{{"read", std::string("error=") + e.errno_name,
+				  e.nth}}),
 		     .program = GEN_CHECK_PATH});
-		EXPECT_EQ(r.err, "gen-check: .25.in: " +
-				     std::string(std::strerror(e.err)) +
-				     "; .25.out is not judged against it\n");
+		bool input = std::string(e.file) == ".25.in";
+		EXPECT_EQ(r.err, "gen-check: " + std::string(e.file) + ": " +
+				     std::strerror(e.err) +
+				     (input ? "; .25.out is not judged "
+					      "against it\n"
+					    : "\n"));
 		EXPECT_EQ(r.out, "");
 		EXPECT_EQ(r.status, 2);
 	}
@@ -276,38 +285,17 @@ std::vector<int> input_opens(const std::string &trace)
 	return opens;
 }
 
-// A case of one length: M, then the values first, then sevens to 100000
-// values, with its answer, which the sevens, above every M here, never
-// take part in.
-struct Made {
-	int m;
-	std::vector<int> first;
-	int answer;
-	bool crlf = crlf_host;
-};
-
-void write_made(const fs::path &dir, int k, const Made &c)
-{
-	std::string in =
-	    "100000 " + std::to_string(c.m) + (c.crlf ? "\r\n" : "\n");
-	for (int v : c.first)
-		in += std::to_string(v) + " ";
-	for (size_t i = c.first.size(); i < 100000; i++)
-		in += "7 ";
-	std::ofstream(dir / case_file(k, "in"), std::ios::binary) << in;
-	std::ofstream(dir / case_file(k, "out"), std::ios::binary) << c.answer;
-}
-
 // Every input file is opened and read once, however the cases fall, and
 // the cases alike are told exactly from what was read: by no sum or hash
 // that two different files can share, and not from a file read again.
+// The sevens that fill each case are above every M here, in no answer.
 TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 {
 	// Two valid cases that a polynomial hash with the multiplier t
 	// cannot tell apart where (t - 435)^2 is 0 modulo 2^64, as for
 	// t = 2^40 + 435: 1, -870 and 189225 added to three neighbours.
-	const Made a = {5, {1000, 200000, 1000}, 0},
-		   x = {5, {1001, 199130, 190225}, 0}, b = {5, {2}, 2};
+	const MadeCase a = {5, {1000, 200000, 1000}, 0},
+		       x = {5, {1001, 199130, 190225}, 0}, b = {5, {2}, 2};
 	Scratch other;
 	write_made(other.dir(), 21, x);
 	const std::string swap_in = utf8(other.dir() / ".21.in");
@@ -316,7 +304,7 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 			   "LD_PRELOAD=\"" + SWAP_AT_STAT_PATH + "\" ";
 	struct {
 		const char *what;
-		std::function<Made(int)> case_of;
+		std::function<MadeCase(int)> case_of;
 		std::string groups;
 		std::string traced = ""; // strace's options, and a wrapper
 		// Every input file traced, not .21.in alone: strace matches
@@ -327,42 +315,45 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 	    {"ten distinct",
 	     [](int k) {
 		     int d = k - 21;
-		     return Made{5, {d}, d <= 5 ? d : 0};
+		     return MadeCase{5, {d}, d <= 5 ? d : 0};
 	     },
 	     "10 distinct: 21, 22, 23, 24, 25, 26, 27, 28, 29, 30"},
 	    {"alike but for M",
 	     [](int k) {
 		     int m = k < 27 ? k - 21 : 6;
-		     return Made{m, {1, 1, 1, 1, 1, 1}, m};
+		     return MadeCase{m, {1, 1, 1, 1, 1, 1}, m};
 	     },
 	     "7 distinct: 21, 22, 23, 24, 25, 26, 27=28=29=30"},
 	    // The same sum of values in each: no sum tells them apart.
 	    {"the same values in another order",
 	     [](int k) {
-		     std::vector<int> first = {1, 2, 3, 4, 5, 6, 0, 0, 0, 0};
+		     std::vector<long long> first = {1, 2, 3, 4, 5,
+						     6, 0, 0, 0, 0};
 		     std::swap(first[0], first[k - 21]);
-		     return Made{6, first, 6};
+		     return MadeCase{6, first, 6};
 	     },
 	     "10 distinct: 21, 22, 23, 24, 25, 26, 27, 28, 29, 30"},
 	    {"two alternating",
 	     [](int k) {
-		     return Made{5, {k % 2}, k % 2};
+		     return MadeCase{5, {k % 2}, k % 2};
 	     },
 	     "2 distinct: 21=23=25=27=29, 22=24=26=28=30"},
 	    {"alike but for the line break",
 	     [](int k) {
-		     return k == 22 ? Made{5, {2}, 2}
-				    : Made{5,
+		     return k == 22
+				? MadeCase{5, {2}, 2}
+				: MadeCase{5,
 					   {1},
 					   1,
+					   7,
 					   k == 21 ? crlf_host : !crlf_host};
 	     },
 	     "3 distinct: 21, 22, 23=24=25=26=27=28=29=30"},
 	    {"alike but for the last value",
 	     [](int k) {
-		     std::vector<int> first(99999, 7);
+		     std::vector<long long> first(99999, 7);
 		     first.push_back(k % 3);
-		     return Made{5, first, k % 3};
+		     return MadeCase{5, first, k % 3};
 	     },
 	     "3 distinct: 21=24=27=30, 22=25=28, 23=26=29"},
 	    // M, values and line break as a case that joined another has
@@ -370,8 +361,10 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 	    // compare with.
 	    {"zeros under M = 0 after a pair",
 	     [](int k) {
-		     return k < 23 ? Made{5, {1}, 1}
-				   : Made{0, std::vector<int>(100000, 0), 0};
+		     return k < 23
+				? MadeCase{5, {1}, 1}
+				: MadeCase{0, std::vector<long long>(100000, 0),
+					   0};
 	     },
 	     "2 distinct: 21=22, 23=24=25=26=27=28=29=30"},
 	    {"a crafted collision between others",

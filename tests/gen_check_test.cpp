@@ -19,6 +19,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -34,11 +35,6 @@ const std::string crlf_words = crlf_host ? "CR LF" : "LF";
 RunResult run_check(const fs::path &dir, const std::string &args = "")
 {
 	return run_program(dir, {.args = args, .program = GEN_CHECK_PATH});
-}
-
-void write_file(const fs::path &p, const std::string &bytes)
-{
-	std::ofstream(p, std::ios::binary) << bytes;
 }
 
 // The twenty files of a run whose case k was seeded with seed_of(k).
@@ -152,18 +148,6 @@ pid_t start_fifo_writer(const fs::path &path)
 	return pid;
 }
 
-// Ends the child pid, where it has not ended, when the test ends: a
-// writer left waiting would hold ctest's output open past the test.
-struct Reaped {
-	pid_t pid;
-	~Reaped()
-	{
-		if (pid > 0) {
-			kill(pid, SIGKILL);
-			waitpid(pid, nullptr, 0);
-		}
-	}
-};
 #endif
 
 // The bytes of an input file with its line break made brk.
@@ -181,10 +165,7 @@ const std::string other_words = crlf_host ? "LF" : "CR LF";
 // answer, with the other line break than the host's.
 void write_largest_case(const fs::path &dir, int k)
 {
-	std::string in = "100000 1000000000" + other_break;
-	for (int i = 0; i < 100000; i++)
-		in += "1000000000 ";
-	write_file(dir / case_file(k, "in"), in);
+	write_file(dir / case_file(k, "in"), largest_input(other_break));
 	write_file(dir / case_file(k, "out"), "1000000000");
 }
 
@@ -249,53 +230,42 @@ TEST(GenCheck, NamesTheLineBreaksAndTheCasesThatAreAlike)
 // and gen-check both find: three values exactly M between larger ones,
 // all zeros with an answer of 0, one value equal to M; and all ones under
 // M = 100000, whose only run of that sum, the whole case, is too long for
-// the brute force.
+// the brute force, alone or in the last case.
 TEST(GenCheck, SaysHowLongARunEachAnswerNeeds)
 {
-	struct Made {
-		std::string in, out;
-	};
-	auto made = [](long long m, std::vector<long long> first,
-		       long long rest, const char *answer) {
-		std::string in = "100000 " + std::to_string(m) + line_break;
-		first.resize(100000, rest);
-		for (long long v : first)
-			in += std::to_string(v) + " ";
-		return Made{in, answer};
-	};
-	const Made three = made(30, {1000, 10, 10, 10}, 1000, "30"),
-		   zeros = made(5, {}, 0, "0"),
-		   one = made(30, {1000, 30, 20}, 1000, "30"),
-		   ones = made(100000, {}, 1, "100000");
+	const MadeCase three = {30, {1000, 10, 10, 10}, 30, 1000},
+		       zeros = {5, {}, 0, 0},
+		       one = {30, {1000, 30, 20}, 30, 1000},
+		       ones = {100000, {}, 100000, 1};
 	struct {
 		const char *what;
-		std::function<const Made &(int)> of_case;
+		std::function<const MadeCase &(int)> of_case;
 		std::string groups, runs;
 		bool known = false; // runs too long for the brute force
 	} rows[] = {
-	    {"three", [&](int) -> const Made & { return three; },
+	    {"three", [&](int) -> const MadeCase & { return three; },
 	     "1 distinct: 21=22=23=24=25=26=27=28=29=30",
 	     "answers from runs of 3 values"},
-	    {"zeros", [&](int) -> const Made & { return zeros; },
+	    {"zeros", [&](int) -> const MadeCase & { return zeros; },
 	     "1 distinct: 21=22=23=24=25=26=27=28=29=30",
 	     "answers from runs of 0 values"},
 	    {"one, and three in case 25",
-	     [&](int k) -> const Made & { return k == 25 ? three : one; },
+	     [&](int k) -> const MadeCase & { return k == 25 ? three : one; },
 	     "2 distinct: 21=22=23=24=26=27=28=29=30, 25",
 	     "answers from runs of 1 to 3 values"},
-	    {"ones", [&](int) -> const Made & { return ones; },
+	    {"ones", [&](int) -> const MadeCase & { return ones; },
 	     "1 distinct: 21=22=23=24=25=26=27=28=29=30",
 	     "answers from runs of 100000 values", true},
+	    {"one, and ones in case 30",
+	     [&](int k) -> const MadeCase & { return k == 30 ? ones : one; },
+	     "2 distinct: 21=22=23=24=25=26=27=28=29, 30",
+	     "answers from runs of 1 to 100000 values", true},
 	};
 	for (auto &row : rows) {
 		SCOPED_TRACE(row.what);
 		Scratch scratch;
-		for (int k = 21; k <= 30; k++) {
-			write_file(scratch.dir() / case_file(k, "in"),
-				   row.of_case(k).in);
-			write_file(scratch.dir() / case_file(k, "out"),
-				   row.of_case(k).out);
-		}
+		for (int k = 21; k <= 30; k++)
+			write_made(scratch.dir(), k, row.of_case(k));
 		if (!row.known) {
 			EXPECT_EQ(run_words(scratch.dir()), row.runs);
 		}
@@ -328,6 +298,8 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 		longest += std::string(200, 'd') + "/";
 	longest += std::string(4087 - longest.size(), 'e');
 	const std::string one_more = longest + "e";
+	// As long, with a faulty .21.in: a message of two such paths, whole.
+	const std::string faulty_longest = longest.substr(0, 4086) + "f";
 	// C1 controls, NEL and CSI, as UTF-8, and 0x9b and a cut sequence,
 	// which are not UTF-8: each byte shown escaped; other letters whole.
 	const std::string controls = "line\nbreak\ttab\x1f"
@@ -354,7 +326,8 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 			      "above\\xf4\\x90\\x80\\x80\\xf5\\x80\\x80\\x80"
 			      "lead\\xc3!\\xc3\xc3\xa9"
 			      "cut\\xf0\\x9f\\x98!";
-	// 1999 bytes of control characters, in names of at most 249.
+	// 1999 bytes: eight names of 249 control characters each, with a '/'
+	// between each two.
 	std::string long_controls, long_controls_shown;
 	for (int i = 0; i < 1999; i++) {
 		bool cut = i % 250 == 249;
@@ -411,6 +384,10 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	    {longest, 0, "ten valid cases", ""},
 	    // Its own separator, not one more, makes the paths.
 	    {longest + "/", 0, "ten valid cases", ""},
+	    {faulty_longest, 1, "",
+	     "gen-check: " + faulty_longest +
+		 "/.21.in: byte 0: expected N, found 'x'; " + faulty_longest +
+		 "/.21.out is not judged against it\n"},
 	    {one_more, 2, "",
 	     "gen-check: " + one_more + ": " + std::strerror(ENAMETOOLONG) +
 		 line_break},
@@ -453,11 +430,14 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	}
 	// Longer than a path that Linux opens from the root: made and filled
 	// from inside the run folder.
-	ASSERT_EQ(std::system(("cd '" + scratch.dir().string() +
-			       "' && mkdir -p '" + longest + "' '" + one_more +
-			       "' && cp cases/.[23]?.* '" + longest + "'")
-				  .c_str()),
-		  0);
+	ASSERT_EQ(
+	    std::system(("cd '" + scratch.dir().string() + "' && mkdir -p '" +
+			 longest + "' '" + one_more + "' '" + faulty_longest +
+			 "' && cp cases/.[23]?.* '" + longest +
+			 "' && cp cases/.[23]?.* '" + faulty_longest +
+			 "' && printf x > '" + faulty_longest + "/.21.in'")
+			    .c_str()),
+	    0);
 #endif
 	for (auto &row : rows) {
 		SCOPED_TRACE(row.args.substr(0, 40));
@@ -468,6 +448,60 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 		EXPECT_EQ(r.err, row.err);
 	}
 }
+
+#ifndef _WIN32
+// The letters at each bound of UTF-8's ranges are shown whole, and the
+// bytes just past each bound escaped one by one, as is a separator that a
+// reader may split lines at: in the name of a folder that is not there.
+TEST(GenCheck, ShowsEachLetterWholeAndEscapesTheRest)
+{
+	struct {
+		const char *what, *name, *shown;
+	} rows[] = {
+	    {"'~'", "~", "~"},
+	    {"DEL", "\x7f", "\\x7f"},
+	    {"U+0080, a C1 control", "\xc2\x80", "\\xc2\\x80"},
+	    {"U+009F, the last C1 control", "\xc2\x9f", "\\xc2\\x9f"},
+	    {"U+00A0", "\xc2\xa0", "\xc2\xa0"},
+	    {"U+00BF", "\xc2\xbf", "\xc2\xbf"},
+	    {"U+07C0", "\xdf\x80", "\xdf\x80"},
+	    {"U+07FF", "\xdf\xbf", "\xdf\xbf"},
+	    {"U+007F overlong", "\xc1\xbf", "\\xc1\\xbf"},
+	    {"a lead byte before 0x7f", "\xc2\x7f", "\\xc2\\x7f"},
+	    {"a lead byte before 0xc0", "\xc2\xc0", "\\xc2\\xc0"},
+	    {"U+0800", "\xe0\xa0\x80", "\xe0\xa0\x80"},
+	    {"U+07FF overlong", "\xe0\x9f\xbf", "\\xe0\\x9f\\xbf"},
+	    {"U+D7FF", "\xed\x9f\xbf", "\xed\x9f\xbf"},
+	    {"U+D800, a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+	    {"U+E000", "\xee\x80\x80", "\xee\x80\x80"},
+	    {"U+FFE5", "\xef\xbf\xa5", "\xef\xbf\xa5"},
+	    {"U+FFFF", "\xef\xbf\xbf", "\xef\xbf\xbf"},
+	    {"a last byte of 0xc0", "\xef\xbf\xc0", "\\xef\\xbf\\xc0"},
+	    {"U+2027", "\xe2\x80\xa7", "\xe2\x80\xa7"},
+	    {"U+2028, the line separator", "\xe2\x80\xa8", "\\xe2\\x80\\xa8"},
+	    {"U+2029, the paragraph separator", "\xe2\x80\xa9",
+	     "\\xe2\\x80\\xa9"},
+	    {"U+202A", "\xe2\x80\xaa", "\xe2\x80\xaa"},
+	    {"U+2068", "\xe2\x81\xa8", "\xe2\x81\xa8"},
+	    {"U+10000", "\xf0\x90\x80\x80", "\xf0\x90\x80\x80"},
+	    {"U+FFFF overlong", "\xf0\x8f\xbf\xbf", "\\xf0\\x8f\\xbf\\xbf"},
+	    {"U+40000", "\xf1\x80\x80\x80", "\xf1\x80\x80\x80"},
+	    {"U+10FFFF", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+	    {"U+110000", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+	    {"0xf5", "\xf5\x80\x80\x80", "\\xf5\\x80\\x80\\x80"},
+	    {"a last byte of 0x7f", "\xf0\x90\x80\x7f", "\\xf0\\x90\\x80\\x7f"},
+	};
+	Scratch scratch;
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.what);
+		RunResult r = run_check(scratch.dir(),
+					"'a" + std::string(row.name) + "z'");
+		EXPECT_EQ(r.err, "gen-check: a" + std::string(row.shown) +
+				     "z: " + std::strerror(ENOENT) + "\n");
+		EXPECT_EQ(r.status, 2);
+	}
+}
+#endif
 
 #ifdef _WIN32
 // A reason in the system's own words reads as the C library's do, without
@@ -612,10 +646,7 @@ const Corruption corruptions[] = {
      }},
     {"one byte more than the largest valid file", ".29.in",
      [](std::string &s) {
-	     s = "100000 1000000000\r\n";
-	     for (int i = 0; i < 100000; i++)
-		     s += "1000000000 ";
-	     s += "7";
+	     s = largest_input() + "7";
 	     return at(s.size() - 1,
 		       "expected the end of the file after value 100000, "
 		       "found the digit 7" +
@@ -624,9 +655,7 @@ const Corruption corruptions[] = {
     // Cut where the read stops: the digits shown say that it goes on.
     {"a last value of 13 digits in the largest file", ".29.in",
      [](std::string &s) {
-	     s = "100000 1000000000\r\n";
-	     for (int i = 0; i < 99999; i++)
-		     s += "1000000000 ";
+	     s = largest_input("\r\n", 99999);
 	     size_t last = s.size();
 	     s += "1000000000000 ";
 	     return at(last, "expected value 100000 at most 1000000000, found "
@@ -635,14 +664,20 @@ const Corruption corruptions[] = {
      }},
     {"far longer than the largest valid file", ".29.in",
      [](std::string &s) {
-	     s = "100000 1000000000\r\n";
-	     for (int i = 0; i < 100000; i++)
-		     s += "1000000000 ";
+	     s = largest_input();
 	     size_t end = s.size();
 	     s += std::string(4096, '7');
 	     return at(end, "expected the end of the file after value 100000, "
 			    "found the digit 7" +
 				std::string(not_judged_29));
+     }},
+    // As long as the valid .21.in before it: no bytes kept of that one
+    // may stand in for it.
+    {"NUL bytes as long as the file before", ".22.in",
+     [](std::string &s) {
+	     s.assign(s.size(), '\0');
+	     return at(0, "expected N, found a NUL byte; .22.out is not judged "
+			  "against it");
      }},
     {"empty first input file", ".21.in",
      [](std::string &s) {
@@ -908,9 +943,7 @@ TEST(GenCheck, ReadsAFileInShortReads)
 	EXPECT_EQ(r.status, 0);
 
 	// A file longer than is read: the last read is cut to the room left.
-	std::string longer = "100000 1000000000\n";
-	for (int i = 0; i < 100000; i++)
-		longer += "1000000000 ";
+	std::string longer = largest_input("\n");
 	size_t end = longer.size();
 	longer += std::string(100, '7');
 	write_file(scratch.dir() / ".30.in", longer);
@@ -924,27 +957,38 @@ TEST(GenCheck, ReadsAFileInShortReads)
 	EXPECT_EQ(r.status, 1);
 }
 
+// gen-check on a folder of valid cases, with .25.in swapped for the file
+// with between its look and its open by the preloaded shim, which env
+// tells more, and run by then: .25.in alone is named, as no regular file.
+void expect_swapped_in_named(const Scratch &scratch, const fs::path &with,
+			     const std::string &env,
+			     const std::string &then = "")
+{
+	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	RunResult r =
+	    run_program(scratch.dir(),
+			{.wrapper = preloading(SWAP_AT_STAT_PATH,
+					       "SWAP_PATH=.25.in SWAP_WITH=\"" +
+						   utf8(with) + "\" " + env) +
+				    then,
+			 .program = GEN_CHECK_PATH});
+	EXPECT_EQ(r.err, "gen-check: .25.in: not a regular file; .25.out is "
+			 "not judged against it\n");
+	EXPECT_EQ(r.status, 1);
+}
+
 // A FIFO put in a regular file's place between gen-check's look and its
 // open is opened without waiting, named, not read, and closed.
 TEST(GenCheck, NamesAFifoSwappedInAfterTheLook)
 {
 	Scratch scratch;
-	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
 	fs::path fifo = scratch.root / "fifo",
 		 left_open = scratch.root / "left-open";
 	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-	RunResult r = run_program(
-	    scratch.dir(),
-	    {.wrapper = preloading(SWAP_AT_STAT_PATH,
-				   "SWAP_PATH=.25.in SWAP_WITH=\"" +
-				       utf8(fifo) + "\" SWAP_LEFT_OPEN=\"" +
-				       utf8(left_open) + "\""),
-	     .program = GEN_CHECK_PATH});
+	expect_swapped_in_named(scratch, fifo,
+				"SWAP_LEFT_OPEN=\"" + utf8(left_open) + "\"");
 	EXPECT_TRUE(fs::is_fifo(scratch.dir() / ".25.in")) << "never swapped";
 	EXPECT_FALSE(fs::exists(left_open)) << "the FIFO was left open";
-	EXPECT_EQ(r.err, "gen-check: .25.in: not a regular file; .25.out is "
-			 "not judged against it\n");
-	EXPECT_EQ(r.status, 1);
 }
 
 // A terminal put in a regular file's place after the look is named, and
@@ -958,42 +1002,54 @@ TEST(GenCheck, ATerminalSwappedInStaysNoControllingTerminal)
 	if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
 		GTEST_SKIP() << "no pseudo-terminal can be had here";
 	Scratch scratch;
-	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
 	fs::path terminal = scratch.root / "terminal",
 		 mark = scratch.root / "has-a-terminal";
 	fs::create_symlink(ptsname(master), terminal);
-	RunResult r = run_program(
-	    scratch.dir(),
-	    {.wrapper =
-		 preloading(SWAP_AT_STAT_PATH,
-			    "SWAP_PATH=.25.in SWAP_WITH=\"" + utf8(terminal) +
-				"\" SWAP_TERMINAL=\"" + utf8(mark) + "\"") +
-		 " setsid -w",
-	     .program = GEN_CHECK_PATH});
+	expect_swapped_in_named(scratch, terminal,
+				"SWAP_TERMINAL=\"" + utf8(mark) + "\"",
+				" setsid -w");
 	close(master);
 	EXPECT_TRUE(fs::is_symlink(scratch.dir() / ".25.in"))
 	    << "never swapped";
 	EXPECT_FALSE(fs::exists(mark)) << "the terminal became gen-check's";
-	EXPECT_EQ(r.err, "gen-check: .25.in: not a regular file; .25.out is "
-			 "not judged against it\n");
-	EXPECT_EQ(r.status, 1);
 }
 
 // Each case file is closed once read: the twenty fit in one descriptor
-// beside the standard three.
+// beside the standard three, which are all that gen-check is left with,
+// and no more is to be had.
 TEST(GenCheck, ClosesEachFile)
 {
-	if (std::system("command -v prlimit >/dev/null 2>&1") != 0)
-		GTEST_SKIP() << "prlimit (util-linux) is not installed";
 	Scratch scratch;
 	write_folder(scratch.dir(), [](int k) {
 		return static_cast<time_t>(k < 25 ? 1000 : 2000);
 	});
-	RunResult r =
-	    run_program(scratch.dir(), {.wrapper = "prlimit --nofile=8",
-					.program = GEN_CHECK_PATH});
-	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(r.status, 0);
+	fs::path out = scratch.root / "stdout.txt",
+		 err = scratch.root / "stderr.txt";
+	pid_t pid = fork();
+	if (pid == 0) {
+		int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 ||
+		    chdir(scratch.dir().c_str()) != 0)
+			_exit(126);
+		// What the test's own runner left open is not gen-check's.
+		rlimit had;
+		getrlimit(RLIMIT_NOFILE, &had);
+		for (rlim_t fd = 3; fd < had.rlim_cur && fd < 65536; fd++)
+			close(static_cast<int>(fd));
+		rlimit four = {4, 4};
+		if (setrlimit(RLIMIT_NOFILE, &four) != 0)
+			_exit(126);
+		execl(GEN_CHECK_PATH, GEN_CHECK_PATH,
+		      static_cast<char *>(nullptr));
+		_exit(127);
+	}
+	int status = -1;
+	ASSERT_EQ(waitpid(pid, &status, 0), pid);
+	EXPECT_EQ(slurp(err), "");
+	EXPECT_NE(slurp(out), "");
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A success or a usage that cannot be written is trouble, not a success.
@@ -1069,6 +1125,38 @@ TEST(GenCheck, AClosedPipeEndsItAsOtherTools)
 			EXPECT_EQ(slurp(err), "");
 		}
 	}
+}
+
+// Case files and a folder that no one may write, as a copy from a read-
+// only medium: read as they are.  Root may write them anyway, so root
+// runs gen-check as the user nobody.
+TEST(GenCheck, ReadsCaseFilesNoOneMayWrite)
+{
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	for (auto &name : twenty_names())
+		fs::permissions(scratch.dir() / name,
+				fs::perms::owner_read | fs::perms::group_read |
+				    fs::perms::others_read);
+	std::string as_nobody;
+	if (geteuid() == 0) {
+		as_nobody =
+		    "setpriv --reuid=65534 --regid=65534 --clear-groups";
+		if (std::system((as_nobody + " test -r \"" +
+				 utf8(scratch.dir() / ".21.in") + "\"")
+				    .c_str()) != 0)
+			GTEST_SKIP() << "root cannot run gen-check as nobody "
+					"(setpriv, util-linux) in this folder";
+	}
+	fs::permissions(scratch.dir(),
+			fs::perms::owner_read | fs::perms::owner_exec |
+			    fs::perms::others_read | fs::perms::others_exec);
+	RunResult r = run_program(
+	    scratch.dir(), {.wrapper = as_nobody, .program = GEN_CHECK_PATH});
+	fs::permissions(scratch.dir(), fs::perms::owner_all);
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.out.substr(0, 16), "ten valid cases,");
+	EXPECT_EQ(r.status, 0);
 }
 
 // What root may read anyway.  A file that cannot be read is trouble, and

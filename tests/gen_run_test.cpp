@@ -247,25 +247,24 @@ TEST(GenRun, SeedsACaseOnceItsInputFileIsOpen)
 		execl(GEN_PATH, GEN_PATH, static_cast<char *>(nullptr));
 		_exit(127);
 	}
+	Reaped reaped = {pid};
 	for (int i = 0; i < 1000 && !waits_in_open(pid); i++)
 		usleep(10000);
-	if (!waits_in_open(pid)) {
-		kill(pid, SIGKILL);
-		waitpid(pid, nullptr, 0);
-		FAIL() << "gen never waited for its reader";
-	}
+	ASSERT_TRUE(waits_in_open(pid)) << "gen never waited for its reader";
 	time_t started_by = time(nullptr);
 	while (time(nullptr) == started_by)
 		usleep(10000);
 	time_t opened = time(nullptr);
 	int fd = open(fifo.c_str(), O_RDONLY);
+	ASSERT_GE(fd, 0) << std::strerror(errno);
 	std::string got;
 	char buf[65536];
-	for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;)
+	for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
 		got.append(buf, static_cast<size_t>(n));
 	close(fd);
 	int status = -1;
 	ASSERT_EQ(waitpid(pid, &status, 0), pid);
+	reaped.pid = 0;
 	time_t end = time(nullptr);
 	EXPECT_EQ(status, 0);
 	bool later = false;

@@ -17,6 +17,7 @@
 #ifdef _WIN32
 #include <stdlib.h> // _wsystem
 #else
+#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #endif
@@ -37,6 +38,36 @@ std::string slurp(const fs::path &p)
 	std::ostringstream s;
 	s << f.rdbuf();
 	return s.str();
+}
+
+void write_file(const fs::path &p, const std::string &bytes)
+{
+	std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string largest_input(const std::string &brk, int values)
+{
+	std::string in = "100000 1000000000" + brk;
+	for (int i = 0; i < values; i++)
+		in += "1000000000 ";
+	return in;
+}
+
+std::string made_input(const MadeCase &c)
+{
+	std::string in =
+	    "100000 " + std::to_string(c.m) + (c.crlf ? "\r\n" : "\n");
+	for (long long v : c.first)
+		in += std::to_string(v) + " ";
+	for (size_t i = c.first.size(); i < 100000; i++)
+		in += std::to_string(c.rest) + " ";
+	return in;
+}
+
+void write_made(const fs::path &dir, int k, const MadeCase &c)
+{
+	write_file(dir / case_file(k, "in"), made_input(c));
+	write_file(dir / case_file(k, "out"), std::to_string(c.answer));
 }
 
 std::string case_file(int k, const char *ext)
@@ -199,9 +230,8 @@ static const CaseBytes &case_bytes_for(time_t t)
 	return made[t] = c;
 }
 
-// One line for a mismatch, not a dump of a megabyte.
-static void expect_same_bytes(const std::string &got, const std::string &want,
-			      const std::string &what)
+void expect_same_bytes(const std::string &got, const std::string &want,
+		       const std::string &what)
 {
 	if (got == want)
 		return;
@@ -296,5 +326,13 @@ bool waits_in_open(int pid)
 	std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
 	long long nr = -1;
 	return f >> nr && nr == SYS_openat;
+}
+
+Reaped::~Reaped()
+{
+	if (pid > 0) {
+		kill(pid, SIGKILL);
+		waitpid(pid, nullptr, 0);
+	}
 }
 #endif

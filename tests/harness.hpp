@@ -30,6 +30,7 @@ struct RunResult {
 };
 
 std::string slurp(const fs::path &p);
+void write_file(const fs::path &p, const std::string &bytes);
 std::string case_file(int k, const char *ext);
 std::vector<std::string> twenty_names();
 
@@ -85,6 +86,11 @@ std::vector<time_t> case_seeds(const PinnedRun &run, const FileMatch &match);
 // Matches a file when it is one of those spared or holds its pinned bytes.
 FileMatch exact_but(const fs::path &dir, const std::set<std::string> &spared);
 
+// got is want, or one failure line for what says where they part: not a
+// dump of a megabyte.
+void expect_same_bytes(const std::string &got, const std::string &want,
+		       const std::string &what);
+
 // name holds exactly the bytes of its file in a case seeded with seed.
 void expect_file_pinned(const fs::path &dir, const std::string &name,
 			time_t seed);
@@ -101,6 +107,26 @@ void expect_named_alone(const fs::path &dir, const PinnedRun &run,
 			const std::string &err,
 			const std::set<std::string> &spared);
 
+// The largest valid input file with the line break brk: M and every
+// value 1000000000.  With values below 100000, the file cut after them.
+std::string largest_input(const std::string &brk = "\r\n", int values = 100000);
+
+// A case made by hand: M, the values first, then rest up to 100000
+// values, and its answer.
+struct MadeCase {
+	long long m;
+	std::vector<long long> first;
+	long long answer;
+	long long rest = 7;
+	bool crlf = crlf_host;
+};
+
+// The input file of c.
+std::string made_input(const MadeCase &c);
+
+// Writes c as case k of dir.
+void write_made(const fs::path &dir, int k, const MadeCase &c);
+
 // Reads case k back with gen-check's reader and checks its answer with
 // gen-check's, apart from the pinned bytes.
 void expect_case_well_formed(const fs::path &dir, int k);
@@ -108,4 +134,12 @@ void expect_case_well_formed(const fs::path &dir, int k);
 #ifndef _WIN32
 // Whether process pid waits in an open, as /proc shows it.
 bool waits_in_open(int pid);
+
+// Ends the child pid, where it is still there, when the test ends however
+// it ends: a child left waiting on a FIFO would hold ctest's output open
+// past the test.  A pid of 0 once the test has reaped it.
+struct Reaped {
+	int pid;
+	~Reaped();
+};
 #endif

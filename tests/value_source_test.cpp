@@ -98,6 +98,10 @@ static int narrowed_rand()
 // itself, the two share one state.
 TEST(NextDraw, FollowsRandForAWholeCase)
 {
+#ifndef __GLIBC__
+	GTEST_SKIP() << "the value source is rand() itself here, which this "
+			"would compare with itself";
+#endif
 	const unsigned seeds[] = {0, 1, 2147483648u, 4294967295u,
 				  static_cast<unsigned>(time(nullptr))};
 	std::vector<int> want(300003);
