@@ -99,6 +99,8 @@ static const char *scan_number(const char *p, long long &v)
 	unsigned long long x = d;
 	while ((d = static_cast<unsigned char>(*++p) - 48u) <= 9)
 		x = x * 10 + d;
+	// Any bound on the length from 10 to 19 digits would do: it is there
+	// for the wrap alone.
 	if (p - start > 10 || x > case_value_max)
 		return nullptr;
 	v = static_cast<long long>(x);

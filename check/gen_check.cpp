@@ -71,7 +71,8 @@ static char *in_bytes = file_a;
 
 // The last input file parsed valid, in the other buffer, whose bytes a
 // file that gen wrote in the same second matches without being parsed;
-// and its group, by its first case, or -1 before there is one.
+// and its group, by its first case.  Before there is one, no bytes and
+// no group: an empty file that matches them is in no group either.
 static struct {
 	char *bytes;
 	std::size_t len;
@@ -82,7 +83,7 @@ static struct {
 // input file parsed valid, or -1.
 static int group_of_last_valid(std::size_t n)
 {
-	if (last_valid.group >= 0 && n == last_valid.len &&
+	if (n == last_valid.len &&
 	    std::memcmp(in_bytes, last_valid.bytes, n) == 0)
 		return last_valid.group;
 	return -1;

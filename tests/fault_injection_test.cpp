@@ -195,30 +195,36 @@ TEST_F(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 }
 
 // gen-check meets a read error in one of its files: that file is named
-// with the error's own reason, the others are judged as usual, and the
-// status is trouble's.  The second read of a file of gen's is the one
-// that would see its end: what the first read got is no whole file.
+// with the error's own reason, the others are judged as usual, the file
+// is closed all the same, and the status is trouble's.  The second read
+// of a file of gen's is the one that would see its end: what the first
+// read got is no whole file.  The look at a file once open fails too.
 TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 {
 	Scratch scratch;
 	PinnedRun run = timed_run(scratch);
 	ASSERT_EQ(run.result.status, 0);
 	struct {
-		const char *file, *errno_name;
+		const char *file, *syscall, *errno_name;
 		int err, nth;
-	} errors[] = {{".25.in", "EIO", EIO, 1},
-		      {".25.in", "ESTALE", ESTALE, 1},
-		      {".25.in", "EIO", EIO, 2},
-		      {".25.out", "EIO", EIO, 2}};
+	} errors[] = {{".25.in", "read", "EIO", EIO, 1},
+		      {".25.in", "read", "ESTALE", ESTALE, 1},
+		      {".25.in", "read", "EIO", EIO, 2},
+		      {".25.out", "read", "EIO", EIO, 2},
+		      {".25.in", "newfstatat", "EIO", EIO, 1}};
+	fs::path log = scratch.root / "trace.txt";
 	for (auto &e : errors) {
-		SCOPED_TRACE(std::string(e.file) + ": read " +
+		SCOPED_TRACE(std::string(e.file) + ": " + e.syscall + " " +
 			     std::to_string(e.nth) + ", " + e.errno_name);
+		// The calls on the open file, matched by its descriptor.
 		RunResult r = run_program(
 		    scratch.dir(),
-		    {.wrapper =
-			 inject(scratch.dir(), e.file,
-				{{"read", std::string("error=") + e.errno_name,
-				  e.nth}}),
+		    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -o \"" +
+				utf8(log) + "\" -P \"" +
+				utf8(scratch.dir() / e.file) +
+				"\" -e trace=newfstatat,read,close -e inject=" +
+				e.syscall + ":error=" + e.errno_name +
+				":when=" + std::to_string(e.nth),
 		     .program = GEN_CHECK_PATH});
 		bool input = std::string(e.file) == ".25.in";
 		EXPECT_EQ(r.err, "gen-check: " + std::string(e.file) + ": " +
@@ -228,6 +234,13 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 					    : "\n"));
 		EXPECT_EQ(r.out, "");
 		EXPECT_EQ(r.status, 2);
+		std::string trace = slurp(log);
+		size_t open = trace.find('(');
+		ASSERT_NE(open, std::string::npos) << trace;
+		std::string fd =
+		    trace.substr(open + 1, trace.find(',', open) - open - 1);
+		EXPECT_NE(trace.find("\nclose(" + fd + ")"), std::string::npos)
+		    << trace;
 	}
 }
 

@@ -774,7 +774,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GenCheck, NamesAMissingFileAndAStaleAnswer)
 {
 	Scratch scratch;
-	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	// Case 29 of another second: its answer, not judged, is not 21's.
+	write_folder(scratch.dir(), [](int k) {
+		return static_cast<time_t>(k == 29 ? 2000 : 1000);
+	});
+	ASSERT_NE(slurp(scratch.dir() / ".29.out"),
+		  slurp(scratch.dir() / ".21.out"));
 	fs::remove(scratch.dir() / ".24.out");
 	fs::remove(scratch.dir() / ".26.in");
 	// M of 0 leaves an answer of 0: the old one no longer holds.
