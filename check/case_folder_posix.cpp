@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "case_folder_host.hpp"
@@ -14,7 +15,6 @@ static char path[case_path_room]; // the path being opened
 bool use_case_folder(const char *folder, const char **why)
 {
 	folder_shown = folder != nullptr ? folder : ".";
-	folder_prefix[0] = '\0';
 	if (folder != nullptr) {
 		std::size_t len = std::strlen(folder);
 		bool has_separator = folder[len - 1] == '/';
@@ -22,10 +22,8 @@ bool use_case_folder(const char *folder, const char **why)
 			*why = std::strerror(ENAMETOOLONG);
 			return false;
 		}
-		std::memcpy(folder_prefix, folder, len);
-		if (!has_separator)
-			folder_prefix[len++] = '/';
-		folder_prefix[len] = '\0';
+		std::snprintf(folder_prefix, sizeof folder_prefix, "%s%s",
+			      folder, has_separator ? "" : "/");
 	}
 	// Its entry "." is found only where the folder can be searched.
 	struct stat st;
