@@ -5,15 +5,19 @@
 //
 // Runs gen, the floor with each of its draws and the baseline in turn, each
 // in a fresh empty folder, after a warm-up, then gen-check in gen's folder,
-// in two folders whose answers need long runs (every value 0, so every
-// prefix equal; windows of 50,000 values), in ten distinct cases of gen's
+// in two folders whose answers need long runs (value k, then 99,999 zeros,
+// so nearly every prefix equal; windows of 50,000 values), in ten distinct
+// cases of gen's
 // own kind, in ten longer ones and in ten of one-digit values, and the
 // plain checker in the last, and prints each one's median CPU time (user +
 // sys), the median of gen's per-round ratio to it, and the median of its
 // peak resident memory, then how each goal fares.
 // The programs' own output is dropped, so that the table stands alone.
-// Exits 1 if gen and the baseline write different files in the same clock
-// second, or if gen-check finds a fault in any folder.  Linux only.
+// Exits 1 if a goal is missed, if gen and the baseline write different
+// files in the same clock second, or if a program fails (gen-check finding
+// a fault in a folder among them).  Its folder in TMPDIR is removed
+// however it ends but by a signal, which bench/run.sh covers.  Linux
+// only.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,6 +38,17 @@
 #include "write_case.hpp"
 
 namespace fs = std::filesystem;
+
+// The runner's folder in TMPDIR, removed when it ends.
+static fs::path root;
+
+[[noreturn]] static void fail(const char *why)
+{
+	fprintf(stderr, "runner: %s\n", why);
+	std::error_code ec;
+	fs::remove_all(root, ec);
+	exit(1);
+}
 
 struct Sample {
 	double cpu_ms;
@@ -58,11 +73,8 @@ static Sample run_in(const fs::path &dir, const std::vector<std::string> &argv)
 	int status;
 	struct rusage ru;
 	if (pid < 0 || wait4(pid, &status, 0, &ru) != pid ||
-	    !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-		fprintf(stderr, "runner: %s: did not run cleanly\n",
-			argv[0].c_str());
-		exit(1);
-	}
+	    !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+		fail((argv[0] + ": did not run cleanly").c_str());
 	double ms = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
 		    (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
 	return {ms, ru.ru_maxrss};
@@ -138,10 +150,8 @@ static void write_gen_kind(const fs::path &dir)
 		_exit(0);
 	}
 	int status;
-	if (pid < 0 || waitpid(pid, &status, 0) != pid || status != 0) {
-		fprintf(stderr, "runner: could not write gen's kind\n");
-		exit(1);
-	}
+	if (pid < 0 || waitpid(pid, &status, 0) != pid || status != 0)
+		fail("could not write gen's kind");
 }
 
 // Ten distinct valid cases in dir, each from a seed of its own: M drawn
@@ -223,7 +233,7 @@ int main(int argc, char **argv)
 		perror("runner: mkdtemp");
 		return 1;
 	}
-	fs::path root = tmpl;
+	root = tmpl;
 
 	// Warm-up.  gen and baseline seeded in the same seconds must agree
 	// byte for byte; retried when the clock turns over between them.
@@ -239,12 +249,9 @@ int main(int argc, char **argv)
 		if (time(nullptr) == t0)
 			identical = same_files(g, b);
 	}
-	if (identical == 0) {
-		fprintf(stderr, "runner: gen and baseline wrote different "
-				"files in the same second\n");
-		fs::remove_all(root);
-		return 1;
-	}
+	if (identical == 0)
+		fail("gen and baseline wrote different files in the same "
+		     "second");
 	std::vector<std::string> sizes;
 	for (auto &name : case_names())
 		sizes.push_back(
@@ -265,33 +272,47 @@ int main(int argc, char **argv)
 	write_drawn(half_ten, 1000000000, half_ten_digits);
 	write_drawn(one_dig, 100000, one_digit);
 
+	// Where a program runs: a new folder each round; the round's folder
+	// of gen, which gen writes and gen-check, after it, checks; or a
+	// folder made above.
+	enum Where { new_folder, gens_folder, made };
 	struct Program {
 		const char *name;
 		std::vector<std::string> argv;
-		fs::path where; // empty: a new folder each round
+		Where where;
+		fs::path folder = {}; // where made
 		std::vector<double> ms = {}, gen_ratio = {}, peak_mib = {};
 	} programs[] = {
-	    {"gen", {gen}, {}},
-	    {"random_r floor", floor_r, {}},
-	    {"rand() floor", floor_rand, {}},
-	    {"printf baseline", {base}, {}},
-	    {"gen-check", {check}, {}}, // in gen's folder of the round
-	    {"check all 0s", {check}, zeros},
-	    {"check 50000-runs", {check}, wide},
-	    {"check gen's kind", {check}, gen_kind},
-	    {"check half 10-dig", {check}, half_ten},
-	    {"check 1-digit", {check}, one_dig},
-	    {"plain check 1-dig", {plain}, one_dig},
+	    {"gen", {gen}, gens_folder},
+	    {"random_r floor", floor_r, new_folder},
+	    {"rand() floor", floor_rand, new_folder},
+	    {"printf baseline", {base}, new_folder},
+	    {"gen-check", {check}, gens_folder},
+	    {"check all 0s", {check}, made, zeros},
+	    {"check 50000-runs", {check}, made, wide},
+	    {"check gen's kind", {check}, made, gen_kind},
+	    {"check half 10-dig", {check}, made, half_ten},
+	    {"check 1-digit", {check}, made, one_dig},
+	    {"plain check 1-dig", {plain}, made, one_dig},
 	};
-	const int checker = 4;
+	auto row = [&](const char *name) -> Program & {
+		for (auto &p : programs)
+			if (std::string(p.name) == name)
+				return p;
+		fail((std::string("no row ") + name).c_str());
+	};
+	Program &gen_row = row("gen"), &checker = row("gen-check"),
+		&one_digit_check = row("check 1-digit"),
+		&plain_check = row("plain check 1-dig");
 	std::vector<double> over_plain; // gen-check's time over the plain one's
 	for (int i = 0; i < rounds; i++) {
 		fs::path d = root / std::to_string(i);
 		int j = 0;
 		for (auto &p : programs) {
-			fs::path where = !p.where.empty() ? p.where
-					 : j == checker	  ? d / "0"
-							: d / std::to_string(j);
+			fs::path where = p.where == made ? p.folder
+					 : p.where == gens_folder
+					     ? d / "gen"
+					     : d / std::to_string(j);
 			Sample s = run_in(where, p.argv);
 			j++;
 			p.ms.push_back(s.cpu_ms);
@@ -299,10 +320,9 @@ int main(int argc, char **argv)
 		}
 		fs::remove_all(d);
 		for (auto &p : programs)
-			p.gen_ratio.push_back(programs[0].ms.back() /
-					      p.ms.back());
-		over_plain.push_back(programs[9].ms.back() /
-				     programs[10].ms.back());
+			p.gen_ratio.push_back(gen_row.ms.back() / p.ms.back());
+		over_plain.push_back(one_digit_check.ms.back() /
+				     plain_check.ms.back());
 	}
 	fs::remove_all(root);
 
@@ -314,38 +334,45 @@ int main(int argc, char **argv)
 	for (auto &p : programs)
 		printf("%-18s %9.1f ms %12.3f %6.2f MiB\n", p.name,
 		       median(p.ms), median(p.gen_ratio), median(p.peak_mib));
-	double check_share = 1 / median(programs[checker].gen_ratio);
+	double check_share = 1 / median(checker.gen_ratio);
 	double most_peak = 0;
-	for (int i = checker; i <= 9; i++)
-		most_peak = std::max(most_peak, median(programs[i].peak_mib));
+	for (auto &p : programs)
+		if (p.argv[0] == check)
+			most_peak = std::max(most_peak, median(p.peak_mib));
 	printf("gen-check on gen's folder: %.3f times gen's CPU time\n",
 	       check_share);
 	// The floor does little but write files, so that gen's ratio to it
 	// moves with what a write costs on the host: a figure, not a goal.
 	printf("figure: gen / random_r floor: %.3f\n",
-	       median(programs[1].gen_ratio));
+	       median(row("random_r floor").gen_ratio));
 	printf("figure: gen-check / plain checker on one-digit cases: %.3f\n",
 	       median(over_plain));
-	// The goals, said and not enforced: a busy machine moves the figures.
-	// Each is some 20 to 30% above the most measured, over three runs on
-	// a quiet host and two beside 15 busy processes on 15 cores, and
-	// three reviewers' runs: a slip of a third misses it.
-	auto goal = [](const char *what, double got, double most) {
+	// The goals.  A busy machine moves the figures: each goal is above
+	// the most measured, quiet and loaded (bench/run.sh's figures in the
+	// README), so that a slip of a fifth or more misses it.
+	bool missed = false;
+	auto goal = [&](const char *what, double got, double most) {
 		printf("goal: %s at most %.2f: %.3f, %s\n", what, most, got,
 		       got <= most ? "met" : "missed");
+		missed = missed || got > most;
 	};
-	auto share = [&](int i) { return 1 / median(programs[i].gen_ratio); };
-	goal("gen / printf baseline", median(programs[3].gen_ratio), 0.35);
-	goal("gen's peak RSS in MiB", median(programs[0].peak_mib), 3.0);
+	auto share = [&](const char *name) {
+		return 1 / median(row(name).gen_ratio);
+	};
+	goal("gen / printf baseline", median(row("printf baseline").gen_ratio),
+	     0.35);
+	goal("gen's peak RSS in MiB", median(gen_row.peak_mib), 3.0);
 	goal("gen-check / gen", check_share, 0.32);
-	goal("gen-check on ten cases of gen's kind / gen", share(7), 1.0);
-	goal("gen-check on ten cases of half 10 digits / gen", share(8), 1.1);
-	goal("gen-check on all 0s / gen", share(5), 0.4);
-	goal("gen-check on 50000-runs / gen", share(6), 0.6);
+	goal("gen-check on ten cases of gen's kind / gen",
+	     share("check gen's kind"), 1.0);
+	goal("gen-check on ten cases of half 10 digits / gen",
+	     share("check half 10-dig"), 1.1);
+	goal("gen-check on all 0s / gen", share("check all 0s"), 0.4);
+	goal("gen-check on 50000-runs / gen", share("check 50000-runs"), 0.6);
 	goal("gen-check / plain checker on one-digit cases", median(over_plain),
 	     1.85);
 	goal("gen-check's peak RSS in MiB on gen's folder",
-	     median(programs[checker].peak_mib), 5.6);
+	     median(checker.peak_mib), 5.6);
 	goal("gen-check's peak RSS in MiB on any folder", most_peak, 10.0);
-	return 0;
+	return missed ? 1 : 0;
 }
