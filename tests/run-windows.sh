@@ -12,7 +12,8 @@ need=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64-posix)
 [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
-command -v script >/dev/null && command -v setpriv >/dev/null || need+=(util-linux)
+command -v script >/dev/null || need+=(bsdutils)
+command -v setpriv >/dev/null || need+=(util-linux)
 # This host's gen-check judges what the Windows gen leaves.
 command -v "${CXX:-c++}" >/dev/null || need+=("${CXX:-g++}")
 if [ ${#need[@]} -gt 0 ]; then
@@ -79,10 +80,11 @@ imports "$ucrt" | grep -qx api-ms-win-crt-stdio-l1-1-0.dll ||
 	fail "$ucrt does not link the Universal CRT"
 ! imports "$ucrt" | grep -qx msvcrt.dll || fail "$ucrt links msvcrt.dll too"
 
-# This host's gen-check judges what the Windows gen leaves.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j --target gen-check >/dev/null
-linux_check=$PWD/build/gen-check
+# This host's gen-check judges what the Windows gen leaves: built in a
+# folder of the script's own, so that build/ stays as its user left it.
+cmake -S . -B build-windows-host -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-windows-host -j --target gen-check >/dev/null
+linux_check=$PWD/build-windows-host/gen-check
 
 # Runs hold_open on the file $1 in the folder $2, until release.
 holder=$PWD/build-windows/tests/hold_open.exe
@@ -206,7 +208,7 @@ if [ "$who" = 0 ]; then
 	chown -R 65534:65534 "$user"
 	as_user() {
 		run_bounded setpriv --reuid=65534 --regid=65534 --clear-groups \
-			env -C "$user" HOME="$user" TMPDIR="$user/tmp" WINEPREFIX="$user/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" \
+			env -C "$user" HOME="$user" TMPDIR="$user/tmp" WINEPREFIX="$user/prefix" WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
 			timeout -k 10 "$wine_seconds" "$wine" "$@"
 	}
 	as_user wineboot -i >"$user/wineboot.log" 2>&1 || true

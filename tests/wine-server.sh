@@ -9,6 +9,9 @@
 # one left from before is ended.  Making the prefix takes longer than
 # listing a test program may.
 export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
+# Without Wine's desktop integration, which would write menus and file
+# types under the caller's home.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 # Wine names a host file by the locale's character set, and a letter
 # outside ASCII has no name in the POSIX locale's.
 export LC_ALL=C.UTF-8
@@ -54,13 +57,19 @@ wine_run() {
 	run_bounded timeout -k 10 "$wine_seconds" "$wine" "$@"
 }
 
+# A prefix is used only once its making has finished, which the file
+# made_whole marks: one that an interrupted run left half made is made
+# again.
 start_wine_server() {
 	if [ -d "$WINEPREFIX" ]; then
 		run_bounded timeout "$wine_seconds" $wineserver -k 2>/dev/null || true
-	else
-		wine_run wineboot -i
 	fi
-	run_bounded timeout "$wine_seconds" $wineserver -w
+	if [ ! -e "$WINEPREFIX/made_whole" ]; then
+		rm -rf "$WINEPREFIX"
+		wine_run wineboot -i
+		run_bounded timeout "$wine_seconds" $wineserver -w
+		touch "$WINEPREFIX/made_whole"
+	fi
 	$wineserver -p
 	wine_run cmd /c exit
 }
