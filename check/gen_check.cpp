@@ -6,8 +6,9 @@
 //
 // Exit status 0 if all twenty files are valid; 1 if any is not, after one
 // line per faulty file on standard error; 2 on trouble, which outweighs a
-// fault: a usage error, a folder that cannot be read, a case file that
-// exists and cannot be read, or output that cannot be written.
+// fault: a usage error, a folder that cannot be entered or searched, a
+// case file that exists and cannot be read, or output that cannot be
+// written.
 
 #include <algorithm>
 #include <cerrno>
