@@ -54,7 +54,7 @@ static void describe(char *buf, std::size_t size, const char *what, long long i)
 static bool fault(const Reader &r, std::size_t pos, const char *what,
 		  long long i = 0)
 {
-	char expected[64], buf[32];
+	char expected[64], buf[sizeof "the byte 0xff"];
 	describe(expected, sizeof expected, what, i);
 	std::snprintf(r.why, r.why_size, "byte %zu: expected %s, found %s", pos,
 		      expected, found_at(r, pos, buf, sizeof buf));
@@ -71,7 +71,7 @@ static bool is_digit(char c)
 static bool number_fault(const Reader &r, std::size_t start,
 			 const char *problem, const char *what, long long i)
 {
-	char expected[32];
+	char expected[sizeof "value 100000"];
 	describe(expected, sizeof expected, what, i);
 	std::size_t end = start;
 	while (is_digit(r.bytes[end]))

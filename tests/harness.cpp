@@ -24,6 +24,10 @@
 
 const std::string line_break = crlf_host ? "\r\n" : "\n";
 
+// Below the test's limit (TEST_SECONDS), so that a run that hangs ends
+// first.
+static const int program_seconds = TEST_SECONDS * 3 / 4;
+
 #ifdef _WIN32
 static const std::string change_dir = "cd /d ";
 static const int did_not_start = 9009;
@@ -141,6 +145,14 @@ RunResult run_program(const fs::path &dir, const RunOptions &o)
 #ifdef _WIN32
 	// Wide: the narrow form reads the command in the ANSI code page.
 	cmd = "\"" + cmd + "\"";
+#else
+	// A program that hangs is ended, with all it started, before the
+	// test's own limit ends the test and leaves the program running.
+	std::string quoted;
+	for (char c : cmd)
+		quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+	cmd = "timeout -k 5 " + std::to_string(program_seconds) + " sh -c '" +
+	      quoted + "'";
 #endif
 	// The shell's or cmd's "not found", or Wine's own failure to start
 	// it, is no result of the program's, which did not run.  Under Wine,
