@@ -1,5 +1,6 @@
 #include "case_format.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -77,7 +78,7 @@ static bool number_fault(const Reader &r, std::size_t start,
 	while (is_digit(r.bytes[end]))
 		end++;
 	std::size_t digits = end - start;
-	int shown = digits > 12 ? 12 : static_cast<int>(digits);
+	int shown = static_cast<int>(std::min<std::size_t>(digits, 12));
 	std::snprintf(r.why, r.why_size,
 		      "byte %zu: expected %s %s, found %.*s%s", start, expected,
 		      problem, shown, r.bytes + start,
