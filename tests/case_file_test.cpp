@@ -8,13 +8,12 @@
 #include "case_file.hpp"
 #include "harness.hpp"
 
-// Written through case_file and read back: the file holds what snprintf
+// Written through case_file into case.in of the current folder, by name
+// as gen opens its files, and read back: the file holds what snprintf
 // writes for the same numbers.
-static void expect_written_like_printf(const fs::path &dir,
-				       const std::vector<long long> &values)
+static void expect_written_like_printf(const std::vector<long long> &values)
 {
-	std::string name = (dir / "case.in").string();
-	case_file_open(name.c_str());
+	case_file_open("case.in");
 	std::string want;
 	char s[32];
 	for (long long v : values) {
@@ -24,7 +23,7 @@ static void expect_written_like_printf(const fs::path &dir,
 		want += s;
 	}
 	ASSERT_TRUE(case_file_close());
-	expect_same_bytes(slurp(dir / "case.in"), want, "case.in");
+	expect_same_bytes(slurp("case.in"), want, "case.in");
 }
 
 // The longest numbers meet the end of the block at every offset: a few
@@ -34,18 +33,28 @@ static void expect_written_like_printf(const fs::path &dir,
 TEST(CaseFile, WritesWhatPrintfWouldAcrossBlocks)
 {
 	Scratch scratch;
-	const fs::path dir = scratch.dir();
+	// Left before the scratch folder is removed, however the test ends.
+	struct InFolder {
+		fs::path was = fs::current_path();
+		explicit InFolder(const fs::path &dir)
+		{
+			fs::current_path(dir);
+		}
+		~InFolder()
+		{
+			fs::current_path(was);
+		}
+	} in_folder(scratch.dir());
 	for (int shift = 0; shift < 11; shift++) {
 		SCOPED_TRACE("shifted by " + std::to_string(shift));
 		std::vector<long long> values(shift, 7);
 		values.resize(shift + 12000, 1000000000);
-		ASSERT_NO_FATAL_FAILURE(
-		    expect_written_like_printf(dir, values));
+		ASSERT_NO_FATAL_FAILURE(expect_written_like_printf(values));
 	}
 	std::mt19937 rng(3);
 	std::uniform_int_distribution<long long> any(0, 1000000000);
 	std::vector<long long> values(300000);
 	for (auto &v : values)
 		v = any(rng);
-	expect_written_like_printf(dir, values);
+	expect_written_like_printf(values);
 }
