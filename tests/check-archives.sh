@@ -35,7 +35,8 @@ done
 
 . tests/wine-server.sh
 scratch=$(mktemp -d)
-trap 'stop_wine_server; rm -rf "$scratch" "$wine_tmp"' EXIT
+# An interruption while it cleans up does not cut it short.
+trap 'trap "" INT TERM; stop_wine_server; rm -rf "$scratch" "$wine_tmp"' EXIT
 
 # Unpacks the archive $1 into a new folder, which must then hold the one
 # folder $2 alone, and that exactly the files $3 (one per line, sorted).

@@ -38,8 +38,22 @@ stop_user_server() {
 			setpriv --reuid=65534 --regid=65534 --clear-groups $wineserver -k 2>/dev/null || true
 	fi
 }
-# A test ended before its end leaves its scratch folder in the prefix.
-trap 'stop_wine_server; stop_user_server; chmod -f 700 "$user/locked" || true; rm -rf "$scratch" "$src" "$user" "$wine_tmp" "$WINEPREFIX"/drive_c/users/*/Temp/"gen test "*' EXIT
+# The main server is ended while the unprivileged user's is, and its
+# prefix removed, so that an interruption ends soon; its own folder in
+# TMPDIR, which wineserver -k finds it by, goes last.  A test ended before
+# its end leaves its scratch folder in the prefix.  A second interruption
+# does not cut it short.
+clean_up() {
+	trap '' INT TERM
+	stop_wine_server &
+	local stopping=$!
+	stop_user_server
+	chmod -f 700 "$user/locked" || true
+	rm -rf "$scratch" "$src" "$user"
+	wait "$stopping" || true
+	rm -rf "$wine_tmp" "$WINEPREFIX"/drive_c/users/*/Temp/"gen test "*
+}
+trap clean_up EXIT
 start_wine_server
 msvcrt=$PWD/build-windows/gen.exe
 ucrt=$PWD/build-windows-ucrt/gen.exe
