@@ -18,6 +18,11 @@ struct InputCase {
 	bool crlf; // its line break is CR LF, not LF
 };
 
+// Room for the longest fault that the parsers put into why, and its NUL.
+inline constexpr std::size_t fault_room =
+    sizeof "byte 1234567: expected the end of the file after value 100000, "
+	   "found a carriage return";
+
 // Parses the bytes of an input file, held in memory, as gen writes them:
 // "100000 M", a line break (LF or CR LF), then case_n values, each followed by
 // one space, and nothing after the last space; every number plain decimal in

@@ -99,9 +99,10 @@ static void keep_as_last_valid(std::size_t n, int group)
 	last_valid.group = group;
 }
 
-// An answer file is judged by its first bytes: a valid one has ten at
-// most, and the longest message shows 13 digits' worth.
-static char out_bytes[16 + 1];
+// An answer file is judged by its first 13 bytes: a valid one has ten at
+// most, and a message shows 12 digits of a number and whether it goes on.
+// A NUL after them.
+static char out_bytes[13 + 1];
 // One message about a case: both paths, a reason and the words around.
 static char line[2 * case_path_room + 256];
 static Status status = all_valid;
@@ -109,7 +110,7 @@ static Status status = all_valid;
 // One case's two files: the names opened in the folder, and their paths
 // as messages show them.
 struct CaseFiles {
-	char in[16], out[16];
+	char in[sizeof ".30.in"], out[sizeof ".30.out"];
 	char in_path[case_path_room], out_path[case_path_room];
 };
 
@@ -178,7 +179,7 @@ static void check_input(int i, const CaseFiles &f)
 	c.same_as = group_of_last_valid(n);
 	if (c.same_as >= 0)
 		return;
-	char fault[160];
+	char fault[fault_room];
 	if (!parse_input_file(in_bytes, n, parsed[i], fault, sizeof fault)) {
 		input_fault(f, faulty, fault);
 		return;
@@ -204,7 +205,7 @@ static void check_answer(int i, const CaseFiles &f)
 	std::size_t n = static_cast<std::size_t>(len);
 	out_bytes[n] = '\0';
 	long long answer;
-	char fault[160];
+	char fault[fault_room];
 	int g = cases[i].same_as;
 	if (!parse_answer_file(out_bytes, n, answer, fault, sizeof fault))
 		report(faulty, "%s: %s", f.out_path, fault);

@@ -40,6 +40,10 @@ const Row input_rows[] = {
     {"one byte more than the largest", largest + "0",
      "byte 1100019: expected the end of the file after value 100000, found "
      "the digit 0"},
+    // The longest fault of all.
+    {"a carriage return after the largest", largest + "\r",
+     "byte 1100019: expected the end of the file after value 100000, found "
+     "a carriage return"},
     {"LF", input("100000 5\n"), nullptr},
     {"CR LF", input("100000 5\r\n"), nullptr},
     {"values of 0 and 1000000000", input("100000 0\n", "1000000000"), nullptr},

@@ -430,6 +430,54 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 	EXPECT_EQ(r.status, 0);
 }
 
+// A message is written to standard error in one write, so that it stays
+// one line beside another program's: here the longest that names case
+// files, two paths of control characters, each shown as four bytes.
+TEST_F(FaultInjection, GenCheckWritesAMessageInOneWrite)
+{
+	Scratch scratch;
+	// The longest folder whose case files Linux opens, 4087 bytes, in
+	// names of 200 control characters: made from inside the run folder,
+	// as its whole path would be longer than a path may be.
+	std::string folder, shown;
+	while (folder.size() + 201 < 4087) {
+		folder += std::string(200, '\x01') + "/";
+		shown += [] {
+			std::string s;
+			for (int i = 0; i < 200; i++)
+				s += "\\x01";
+			return s;
+		}() + "/";
+	}
+	while (folder.size() < 4087) {
+		folder += '\x02';
+		shown += "\\x02";
+	}
+	fs::path was = fs::current_path();
+	fs::current_path(scratch.dir());
+	write_folder(folder, [](int) { return time_t{1000}; });
+	write_file(folder + "/.21.in", "x");
+	fs::current_path(was);
+	fs::path log = scratch.root / "writes.txt";
+	RunResult r = run_program(
+	    scratch.dir(),
+	    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -e trace=write "
+			"-o \"" +
+			utf8(log) + "\"",
+	     .args = "'" + folder + "'",
+	     .program = GEN_CHECK_PATH});
+	EXPECT_EQ(r.err, "gen-check: " + shown +
+			     "/.21.in: byte 0: expected N, found 'x'; " +
+			     shown + "/.21.out is not judged against it\n");
+	EXPECT_EQ(r.status, 1);
+	std::string trace = slurp(log);
+	int writes = 0;
+	for (size_t at = trace.find("write(2,"); at != std::string::npos;
+	     at = trace.find("write(2,", at + 1))
+		writes++;
+	EXPECT_EQ(writes, 1) << trace.substr(0, 300);
+}
+
 // One test per file, so that ctest -j spreads them.
 INSTANTIATE_TEST_SUITE_P(CaseFiles, CaseFileFaults,
 			 testing::ValuesIn(twenty_names()),

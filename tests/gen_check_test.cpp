@@ -37,17 +37,6 @@ RunResult run_check(const fs::path &dir, const std::string &args = "")
 	return run_program(dir, {.args = args, .program = GEN_CHECK_PATH});
 }
 
-// The twenty files of a run whose case k was seeded with seed_of(k).
-void write_folder(const fs::path &dir,
-		  const std::function<time_t(int)> &seed_of)
-{
-	fs::create_directories(dir);
-	for (int k = 21; k <= 30; k++)
-		for (const char *ext : {"in", "out"})
-			write_file(dir / case_file(k, ext),
-				   pinned_bytes(case_file(k, ext), seed_of(k)));
-}
-
 // How long a run the answers of the folder dir need, as the success line
 // ends, by brute force over its distinct input files.
 std::string run_words(const fs::path &dir)
@@ -644,12 +633,13 @@ const Corruption corruptions[] = {
 				     ", found the end of the file" +
 				     not_judged_29);
      }},
+    // The longest fault of all, whole.
     {"one byte more than the largest valid file", ".29.in",
      [](std::string &s) {
-	     s = largest_input() + "7";
+	     s = largest_input() + "\r";
 	     return at(s.size() - 1,
 		       "expected the end of the file after value 100000, "
-		       "found the digit 7" +
+		       "found a carriage return" +
 			   std::string(not_judged_29));
      }},
     // Cut where the read stops: the digits shown say that it goes on.
@@ -774,9 +764,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GenCheck, NamesAMissingFileAndAStaleAnswer)
 {
 	Scratch scratch;
-	// Case 29 of another second: its answer, not judged, is not 21's.
+	// Cases 26 and 29 of another second: their answers, not judged, are
+	// not 21's.
 	write_folder(scratch.dir(), [](int k) {
-		return static_cast<time_t>(k == 29 ? 2000 : 1000);
+		return static_cast<time_t>(k == 26 || k == 29 ? 2000 : 1000);
 	});
 	ASSERT_NE(slurp(scratch.dir() / ".29.out"),
 		  slurp(scratch.dir() / ".21.out"));

@@ -264,6 +264,16 @@ const std::string &pinned_bytes(const std::string &name, time_t seed)
 	return input ? want.in : want.out;
 }
 
+void write_folder(const fs::path &dir,
+		  const std::function<time_t(int)> &seed_of)
+{
+	fs::create_directories(dir);
+	for (int k = 21; k <= 30; k++)
+		for (const char *ext : {"in", "out"})
+			write_file(dir / case_file(k, ext),
+				   pinned_bytes(case_file(k, ext), seed_of(k)));
+}
+
 void expect_file_pinned(const fs::path &dir, const std::string &name,
 			time_t seed)
 {

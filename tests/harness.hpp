@@ -91,6 +91,11 @@ FileMatch exact_but(const fs::path &dir, const std::set<std::string> &spared);
 void expect_same_bytes(const std::string &got, const std::string &want,
 		       const std::string &what);
 
+// Writes into dir, made where it is missing, the twenty files of a run
+// whose case k was seeded with seed_of(k).
+void write_folder(const fs::path &dir,
+		  const std::function<time_t(int)> &seed_of);
+
 // name holds exactly the bytes of its file in a case seeded with seed.
 void expect_file_pinned(const fs::path &dir, const std::string &name,
 			time_t seed);
