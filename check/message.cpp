@@ -62,7 +62,8 @@ static int utf8_length(const unsigned char *p)
 	return 0;
 }
 
-// Whether the valid sequence of n bytes at p is a control character, or
+// Whether the valid sequence of n bytes at p, n of at least 1, is a
+// control character, or
 // a separator that some readers take for a line break: C0, DEL, C1 (U+0080
 // to U+009F), U+2028 and U+2029.
 static bool is_control(const unsigned char *p, int n)
@@ -80,8 +81,7 @@ static void show_escaped(const char *text)
 	const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
 	while (*p != '\0') {
 		int n = utf8_length(p);
-		bool control = n > 0 && is_control(p, n);
-		if (!control && n > 0) {
+		if (n > 0 && !is_control(p, n)) {
 			show(reinterpret_cast<const char *>(p),
 			     static_cast<std::size_t>(n));
 			p += n;

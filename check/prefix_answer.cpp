@@ -1,13 +1,13 @@
 #include "prefix_answer.hpp"
 
-// prefix[i]: the sum of the first i values.  Non-decreasing, as no value
+// prefix[i]: the sum of the first i values, so that prefix[0] is 0, as
+// static storage starts and no call changes.  Non-decreasing, as no value
 // is negative.
 static long long prefix[case_n + 1];
 
 long long answer_by_prefix_sums(const std::uint32_t *v, long long n,
 				long long m, long long *fewest)
 {
-	prefix[0] = 0;
 	for (long long i = 0; i < n; i++)
 		prefix[i + 1] = prefix[i] + v[i];
 	// For each end, the run from start to end sums to prefix[end] -

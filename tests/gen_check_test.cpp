@@ -479,14 +479,20 @@ TEST(GenCheck, ShowsEachLetterWholeAndEscapesTheRest)
 	    {"U+110000", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
 	    {"0xf5", "\xf5\x80\x80\x80", "\\xf5\\x80\\x80\\x80"},
 	    {"a last byte of 0x7f", "\xf0\x90\x80\x7f", "\\xf0\\x90\\x80\\x7f"},
+	    {"a letter as a third byte",
+	     "\xf0\x90"
+	     "A\x80",
+	     "\\xf0\\x90"
+	     "A\\x80"},
 	};
 	Scratch scratch;
 	for (auto &row : rows) {
 		SCOPED_TRACE(row.what);
+		// A tab after each, which no letter may take along.
 		RunResult r = run_check(scratch.dir(),
-					"'a" + std::string(row.name) + "z'");
+					"'a" + std::string(row.name) + "\tz'");
 		EXPECT_EQ(r.err, "gen-check: a" + std::string(row.shown) +
-				     "z: " + std::strerror(ENOENT) + "\n");
+				     "\\x09z: " + std::strerror(ENOENT) + "\n");
 		EXPECT_EQ(r.status, 2);
 	}
 }
