@@ -9,10 +9,10 @@
 #include "decimal.hpp"
 #include "in_use.hpp"
 
-static std::FILE *file;	   // the open case file; null if its open failed
-static char file_name[64]; // its name, for the message
-static int file_errno;	   // its first error; 0 while none
-static bool file_in_use;   // its open met a file another program holds
+static std::FILE *file; // the open case file; null if its open failed
+static char file_name[sizeof ".30.out"]; // its name, for the message
+static int file_errno;			 // its first error; 0 while none
+static bool file_in_use; // its open met a file another program holds
 
 // Numbers are formatted here and reach the stream in blocks: one fwrite
 // per block costs far less than one formatted call per number (bench/run.sh
