@@ -45,7 +45,6 @@ void case_file_open(const char *name)
 {
 	std::snprintf(file_name, sizeof file_name, "%s", name);
 	file_errno = 0;
-	block_len = 0;
 	errno = 0;
 	clear_in_use();
 	file = std::fopen(name, "w");
@@ -80,7 +79,6 @@ bool case_file_close()
 		errno = 0;
 		if (std::fclose(file) != 0)
 			note_error(errno);
-		file = nullptr;
 	}
 	if (file_errno == 0)
 		return true;

@@ -22,16 +22,12 @@ long long value_from_draws(long long r1, long long r2, long long r3)
 // gave 0.30 to 0.72 times it, measured on two hosts.
 static random_data draw_state;
 static std::int32_t draw_state_words[32]; // 128 bytes, as the words it holds
-static bool draw_state_ready;
 
+// Seeds as srandom_r does, on the state made anew: the same sequence.
 void seed_draws(unsigned seed)
 {
-	if (!draw_state_ready) {
-		initstate_r(seed, reinterpret_cast<char *>(draw_state_words),
-			    sizeof draw_state_words, &draw_state);
-		draw_state_ready = true;
-	}
-	srandom_r(seed, &draw_state);
+	initstate_r(seed, reinterpret_cast<char *>(draw_state_words),
+		    sizeof draw_state_words, &draw_state);
 }
 
 int next_draw()

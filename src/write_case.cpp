@@ -9,8 +9,8 @@
 static constexpr long long N = 100000;
 static constexpr long long spare_slots = 100; // never written or read
 static long long A[N + spare_slots];
-static char infile[16];
-static char outfile[16];
+static char infile[sizeof ".30.in"];
+static char outfile[sizeof ".30.out"];
 
 bool write_case(int k, void (*seed)())
 {
