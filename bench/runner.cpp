@@ -347,9 +347,9 @@ int main(int argc, char **argv)
 	       median(row("random_r floor").gen_ratio));
 	printf("figure: gen-check / plain checker on one-digit cases: %.3f\n",
 	       median(over_plain));
-	// The goals.  A busy machine moves the figures: each goal is above
-	// the most measured, quiet and loaded (bench/run.sh's figures in the
-	// README), so that a slip of a fifth or more misses it.
+	// The goals.  A busy machine moves the figures: each goal is 6 to 28%
+	// above the most measured over three quiet runs and one beside 15 busy
+	// processes on 15 cores, as the README says.
 	bool missed = false;
 	auto goal = [&](const char *what, double got, double most) {
 		printf("goal: %s at most %.2f: %.3f, %s\n", what, most, got,

@@ -174,8 +174,11 @@ static void check_input(int i, const CaseFiles &f)
 	std::size_t n = static_cast<std::size_t>(len);
 	in_bytes[n] = '\0';
 	// Cases of one second are alike, and one parsed valid is not parsed
-	// again: on gen's own folder bench/run.sh measured 37 to 41% less
-	// CPU time than with every file parsed; a bound of 30%.
+	// again: on gen's own folder this saves at least half of the CPU time.
+	// bench/run.sh's "gen-check on gen's folder" figure with it, against
+	// the same with the line below made "c.same_as = -1;", was 0.41 to
+	// 0.44 times as large over two runs here, 0.38 to 0.46 on another
+	// host.
 	c.same_as = group_of_last_valid(n);
 	if (c.same_as >= 0)
 		return;
