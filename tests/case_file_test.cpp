@@ -33,18 +33,7 @@ static void expect_written_like_printf(const std::vector<long long> &values)
 TEST(CaseFile, WritesWhatPrintfWouldAcrossBlocks)
 {
 	Scratch scratch;
-	// Left before the scratch folder is removed, however the test ends.
-	struct InFolder {
-		fs::path was = fs::current_path();
-		explicit InFolder(const fs::path &dir)
-		{
-			fs::current_path(dir);
-		}
-		~InFolder()
-		{
-			fs::current_path(was);
-		}
-	} in_folder(scratch.dir());
+	InFolder in_folder(scratch.dir());
 	for (int shift = 0; shift < 11; shift++) {
 		SCOPED_TRACE("shifted by " + std::to_string(shift));
 		std::vector<long long> values(shift, 7);

@@ -453,11 +453,11 @@ TEST_F(FaultInjection, GenCheckWritesAMessageInOneWrite)
 		folder += '\x02';
 		shown += "\\x02";
 	}
-	fs::path was = fs::current_path();
-	fs::current_path(scratch.dir());
-	write_folder(folder, [](int) { return time_t{1000}; });
-	write_file(folder + "/.21.in", "x");
-	fs::current_path(was);
+	{
+		InFolder in_folder(scratch.dir());
+		write_folder(folder, [](int) { return time_t{1000}; });
+		write_file(folder + "/.21.in", "x");
+	}
 	fs::path log = scratch.root / "writes.txt";
 	RunResult r = run_program(
 	    scratch.dir(),

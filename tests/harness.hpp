@@ -34,6 +34,21 @@ void write_file(const fs::path &p, const std::string &bytes);
 std::string case_file(int k, const char *ext);
 std::vector<std::string> twenty_names();
 
+// The current folder is dir while this lives: declared after the scratch
+// folder that holds dir, so that the test leaves dir before its removal,
+// however the test ends.
+struct InFolder {
+	fs::path was = fs::current_path();
+	explicit InFolder(const fs::path &dir)
+	{
+		fs::current_path(dir);
+	}
+	~InFolder()
+	{
+		fs::current_path(was);
+	}
+};
+
 // A new empty folder for gen to run in, inside a scratch folder that also
 // takes its console output; all removed when the test is done.
 struct Scratch {

@@ -16,19 +16,6 @@ void seed_fixed()
 	seed_draws(fixed_seed);
 }
 
-// The current folder is dir while this lives.
-struct InFolder {
-	fs::path was = fs::current_path();
-	explicit InFolder(const fs::path &dir)
-	{
-		fs::current_path(dir);
-	}
-	~InFolder()
-	{
-		fs::current_path(was);
-	}
-};
-
 // The seeds that tell glibc's sequence apart where few clock seconds do.
 TEST(WriteCase, WritesTheRecipesBytesForItsSeed)
 {
