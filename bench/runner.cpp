@@ -347,8 +347,8 @@ int main(int argc, char **argv)
 	       median(row("random_r floor").gen_ratio));
 	printf("figure: gen-check / plain checker on one-digit cases: %.3f\n",
 	       median(over_plain));
-	// The goals.  A busy machine moves the figures: each goal is 6 to 28%
-	// above the most measured over three quiet runs and one beside 15 busy
+	// The goals.  A busy machine moves the figures: each goal is 16 to 26%
+	// above the most measured over nine quiet runs and one beside 15 busy
 	// processes on 15 cores, as the README says.
 	bool missed = false;
 	auto goal = [&](const char *what, double got, double most) {
@@ -367,8 +367,8 @@ int main(int argc, char **argv)
 	     share("check gen's kind"), 1.0);
 	goal("gen-check on ten cases of half 10 digits / gen",
 	     share("check half 10-dig"), 1.1);
-	goal("gen-check on all 0s / gen", share("check all 0s"), 0.4);
-	goal("gen-check on 50000-runs / gen", share("check 50000-runs"), 0.6);
+	goal("gen-check on all 0s / gen", share("check all 0s"), 0.5);
+	goal("gen-check on 50000-runs / gen", share("check 50000-runs"), 0.7);
 	goal("gen-check / plain checker on one-digit cases", median(over_plain),
 	     1.85);
 	goal("gen-check's peak RSS in MiB on gen's folder",
