@@ -63,9 +63,8 @@ static int utf8_length(const unsigned char *p)
 }
 
 // Whether the valid sequence of n bytes at p, n of at least 1, is a
-// control character, or
-// a separator that some readers take for a line break: C0, DEL, C1 (U+0080
-// to U+009F), U+2028 and U+2029.
+// control character, or a separator that some readers take for a line
+// break: C0, DEL, C1 (U+0080 to U+009F), U+2028 and U+2029.
 static bool is_control(const unsigned char *p, int n)
 {
 	if (n == 1)

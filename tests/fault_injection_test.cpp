@@ -442,12 +442,9 @@ TEST_F(FaultInjection, GenCheckWritesAMessageInOneWrite)
 	std::string folder, shown;
 	while (folder.size() + 201 < 4087) {
 		folder += std::string(200, '\x01') + "/";
-		shown += [] {
-			std::string s;
-			for (int i = 0; i < 200; i++)
-				s += "\\x01";
-			return s;
-		}() + "/";
+		for (int i = 0; i < 200; i++)
+			shown += "\\x01";
+		shown += "/";
 	}
 	while (folder.size() < 4087) {
 		folder += '\x02';

@@ -24,16 +24,15 @@
 
 const std::string line_break = crlf_host ? "\r\n" : "\n";
 
-// Below the test's limit (TEST_SECONDS), so that a run that hangs ends
-// first.
-static const int program_seconds = TEST_SECONDS * 3 / 4;
-
 #ifdef _WIN32
 static const std::string change_dir = "cd /d ";
 static const int did_not_start = 9009;
 #else
 static const std::string change_dir = "cd ";
 static const int did_not_start = 127;
+// Below the test's limit (TEST_SECONDS), so that a run that hangs ends
+// first.
+static const int program_seconds = TEST_SECONDS * 3 / 4;
 #endif
 
 std::string slurp(const fs::path &p)
