@@ -7,9 +7,8 @@
 // in a fresh empty folder, after a warm-up, then gen-check in gen's folder,
 // in two folders whose answers need long runs (value k, then 99,999 zeros,
 // so nearly every prefix equal; windows of 50,000 values), in ten distinct
-// cases of gen's
-// own kind, in ten longer ones and in ten of one-digit values, and the
-// plain checker in the last, and prints each one's median CPU time (user +
+// cases of gen's own kind, in ten longer ones and in ten of one-digit
+// values, and the plain checker in the last, and prints each one's median CPU time (user +
 // sys), the median of gen's per-round ratio to it, and the median of its
 // peak resident memory, then how each goal fares.
 // The programs' own output is dropped, so that the table stands alone.
@@ -347,9 +346,9 @@ int main(int argc, char **argv)
 	       median(row("random_r floor").gen_ratio));
 	printf("figure: gen-check / plain checker on one-digit cases: %.3f\n",
 	       median(over_plain));
-	// The goals.  A busy machine moves the figures: each goal is 16 to 26%
-	// above the most measured over nine quiet runs and one beside 15 busy
-	// processes on 15 cores, as the README says.
+	// The goals.  A busy machine moves the figures: each goal has room
+	// above what a quiet host measures, and a busy or slower one may miss
+	// the closest.
 	bool missed = false;
 	auto goal = [&](const char *what, double got, double most) {
 		printf("goal: %s at most %.2f: %.3f, %s\n", what, most, got,

@@ -16,11 +16,9 @@ static bool file_in_use; // its open met a file another program holds
 
 // Numbers are formatted here and reach the stream in blocks: one fwrite
 // per block costs far less than one formatted call per number (bench/run.sh
-// prints gen against the printf baseline).  128 KiB saves 8 to 19% of
-// gen's CPU time against 16 KiB: with block's size made 1 << 14, gen's
-// ratio to the printf baseline in bench/run.sh grew to between 1.09 and
-// 1.23 times its own, over three hosts; 1 MiB saved about 1 ms more and
-// added 0.7 MiB to its peak.
+// prints gen against the printf baseline).  With block's size made
+// 1 << 14, gen's ratio to the printf baseline grows; a larger block saves
+// little more and adds to gen's peak memory.
 static char block[1 << 17];
 static std::size_t block_len;
 

@@ -23,10 +23,10 @@ static char *put_head(char *p, std::uint32_t x)
 	return p + len;
 }
 
-// Four digits per table look-up: it saves at least 15% of gen's CPU time
-// against std::to_chars.  bench/run.sh's gen row, with this body made
-// "return std::to_chars(p, p + 10, v).ptr;", gave 0.71 to 0.81 times it,
-// measured on two hosts.
+// Four digits per table look-up, as the numbers are most of gen's work.
+// In bench/run.sh's gen row, gen takes less than nine tenths of the CPU
+// time of the same gen with this body made
+// "return std::to_chars(p, p + 10, v).ptr;".
 char *write_decimal(char *p, std::uint32_t v)
 {
 	if (v >= 100000000) {

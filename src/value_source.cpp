@@ -17,9 +17,9 @@ long long value_from_draws(long long r1, long long r2, long long r3)
 #ifdef __GLIBC__
 // glibc's rand() takes a lock on every call.  Its reentrant form, on a
 // state of our own of the same size as rand()'s, gives the same sequence
-// without one: it saves at least a quarter of gen's CPU time against
-// rand().  bench/run.sh's gen row, with the #ifdef above made #if 0,
-// gave 0.30 to 0.72 times it, measured on two hosts.
+// without one.  In bench/run.sh's gen row, gen takes less than three
+// quarters of the CPU time of the same gen with the #ifdef above made
+// #if 0.
 static random_data draw_state;
 static std::int32_t draw_state_words[32]; // 128 bytes, as the words it holds
 

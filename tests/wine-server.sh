@@ -22,8 +22,7 @@ chmod 755 "$wine_tmp"
 export TMPDIR=$wine_tmp
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-# Some twenty times the longest that one Wine call takes here (the
-# prefix's making, about 11 to 15 s).
+# Far above the longest that one Wine call takes, the prefix's making.
 wine_seconds=300
 
 # A Ctrl-C or a kill ends the sourcing script at once, with status 130,
