@@ -49,9 +49,13 @@ clean_up() {
 	local stopping=$!
 	stop_user_server
 	chmod -f 700 "$user/locked" || true
-	rm -rf "$scratch" "$src" "$user"
 	wait "$stopping" || true
+	local left=0
+	end_wine_processes "$user/prefix" || left=1
+	end_wine_processes "$WINEPREFIX" || left=1
+	rm -rf "$scratch" "$src" "$user"
 	rm -rf "$wine_tmp" "$WINEPREFIX"/drive_c/users/*/Temp/"gen test "*
+	[ "$left" = 0 ] || exit 1
 }
 trap clean_up EXIT
 start_wine_server
@@ -225,8 +229,10 @@ if [ "$who" = 0 ]; then
 			env -C "$user" HOME="$user" TMPDIR="$user/tmp" WINEPREFIX="$user/prefix" WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
 			timeout -k 10 "$wine_seconds" "$wine" "$@"
 	}
-	as_user wineboot -i >"$user/wineboot.log" 2>&1 || true
-	[ -d "$user/prefix/drive_c" ] || fail "no Wine prefix for uid 65534: $(cat "$user/wineboot.log")"
+	booted=0
+	as_user wineboot -i >"$user/wineboot.log" 2>&1 || booted=$?
+	[ -d "$user/prefix/drive_c" ] ||
+		fail "no Wine prefix for uid 65534: wineboot -i ended with status $booted$(wine_trouble "$booted" "$user/wineboot.log" | sed 's/^/, /'), and wrote '$(tr -d '\r' <"$user/wineboot.log")'"
 else
 	as_user() {
 		(cd "$user" && wine_run "$@")

@@ -77,6 +77,32 @@ stop_wine_server() {
 	timeout "$wine_seconds" $wineserver -k 2>/dev/null || true
 }
 
+# Wine's processes that run with the prefix $1, by their program and
+# environment; as root, those of every user.  This shell, which has the
+# prefix in its environment too, is none of them.
+wine_pids() {
+	local p
+	for p in /proc/[0-9]*; do
+		[[ $(readlink "$p/exe" 2>/dev/null) == /usr/lib/wine/* ]] &&
+			tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" &&
+			echo "${p#/proc/}"
+	done
+}
+
+# Ends every process that still runs with the prefix $1, which the
+# server's -k does not always reach; fails, saying which, if one stays.
+end_wine_processes() {
+	local pids
+	for _ in $(seq 20); do
+		pids=$(wine_pids "$1")
+		[ -n "$pids" ] || return 0
+		kill -KILL $pids 2>/dev/null || true
+		sleep 0.1
+	done
+	echo "$0: still running with the Wine prefix $1: $(ps -o pid=,user=,args= -p "${pids//$'\n'/,}" | tr '\n' ';')" >&2
+	return 1
+}
+
 # Why a Wine run that ended with status $1 and said what the file $2 holds
 # is no result of its program's, or nothing: it did not start (an exe
 # that cannot be found or loaded; a command that cmd does not know, whose
