@@ -16,14 +16,20 @@ extern char folder_prefix[case_path_room];
 // The longest case file name, ".30.out", and its terminator.
 inline constexpr std::size_t name_room = sizeof ".30.out";
 
-// The host's: opens name of the folder for reading where it is a regular
-// file (not_case_file or unreadable, with the reason in why, where not);
-// reads at most n bytes of it; closes it.
-long long open_regular(const char *name, const char **why);
+// What a look at a file finds it to be.
+enum FileKind { regular_file, folder_file, other_file };
+
+// The host's, each on name in the folder or on an open descriptor: a
+// look that follows links (a FileKind), an open for reading that cannot
+// wait (a descriptor), a look at the open file (a FileKind), a read of at
+// most n bytes (a count, or -1 with errno set), a close.  A look or an
+// open that fails gives not_case_file or unreadable, with the reason in
+// why, taken before anything else can change errno.
+long long look_at_name(const char *name, const char **why);
+long long open_name(const char *name, const char **why);
+long long look_at_open(int fd, const char **why);
 long long read_some(int fd, char *p, std::size_t n);
 void close_file(int fd);
 
-// The shared part's: a folder or another file that is not a regular
-// file, named by what it is; the C library's err where an open failed.
-long long not_regular_file(bool is_folder, const char **why);
+// The shared part's: the C library's err where a look or an open failed.
 long long open_failure(int err, const char **why);

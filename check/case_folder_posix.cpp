@@ -1,5 +1,7 @@
 // The case files as POSIX names and opens them: a path of bytes that '/'
-// alone separates.
+// alone separates.  Every case file is looked at and opened relative to
+// the folder, opened once, so that the check stays in that folder
+// whatever is renamed meanwhile.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,14 @@
 
 #include "case_folder_host.hpp"
 
-static char path[case_path_room]; // the path being opened
+// Opened to be searched, not listed: a folder that can be searched and
+// not listed is checked as any other.
+#ifdef O_SEARCH
+static constexpr int search_only = O_SEARCH;
+#else
+static constexpr int search_only = O_PATH; // Linux's form of it
+#endif
+static int folder_fd;
 
 bool use_case_folder(const char *folder, const char **why)
 {
@@ -18,47 +27,50 @@ bool use_case_folder(const char *folder, const char **why)
 	if (folder != nullptr) {
 		std::size_t len = std::strlen(folder);
 		bool has_separator = folder[len - 1] == '/';
-		if (len + !has_separator + name_room > sizeof path) {
+		if (len + !has_separator + name_room > case_path_room) {
 			*why = std::strerror(ENAMETOOLONG);
 			return false;
 		}
 		std::snprintf(folder_prefix, sizeof folder_prefix, "%s%s",
 			      folder, has_separator ? "" : "/");
 	}
+	folder_fd = open(folder_shown, search_only | O_DIRECTORY);
 	// Its entry "." is found only where the folder can be searched.
 	struct stat st;
-	case_path(".", path, sizeof path);
-	if (stat(path, &st) != 0) {
+	if (folder_fd < 0 || fstatat(folder_fd, ".", &st, 0) != 0) {
 		*why = std::strerror(errno);
 		return false;
 	}
 	return true;
 }
 
-// Looked at before it is opened: an open alone ends a FIFO writer's wait
-// or acts on a device.  Looked at again once open, in case something else
-// took its place in between.
-long long open_regular(const char *name, const char **why)
+static long long kind_of(const struct stat &st)
+{
+	return S_ISREG(st.st_mode)   ? regular_file
+	       : S_ISDIR(st.st_mode) ? folder_file
+				     : other_file;
+}
+
+long long look_at_name(const char *name, const char **why)
 {
 	struct stat st;
-	case_path(name, path, sizeof path);
-	if (stat(path, &st) != 0)
+	if (fstatat(folder_fd, name, &st, 0) != 0)
 		return open_failure(errno, why);
-	if (!S_ISREG(st.st_mode))
-		return not_regular_file(S_ISDIR(st.st_mode), why);
-	int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-	if (fd < 0)
+	return kind_of(st);
+}
+
+long long open_name(const char *name, const char **why)
+{
+	int fd = openat(folder_fd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+	return fd >= 0 ? fd : open_failure(errno, why);
+}
+
+long long look_at_open(int fd, const char **why)
+{
+	struct stat st;
+	if (fstat(fd, &st) != 0)
 		return open_failure(errno, why);
-	if (fstat(fd, &st) != 0) {
-		long long failure = open_failure(errno, why);
-		close(fd);
-		return failure;
-	}
-	if (!S_ISREG(st.st_mode)) {
-		close(fd);
-		return not_regular_file(S_ISDIR(st.st_mode), why);
-	}
-	return fd;
+	return kind_of(st);
 }
 
 long long read_some(int fd, char *p, std::size_t n)

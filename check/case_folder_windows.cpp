@@ -105,6 +105,15 @@ bool use_case_folder(const wchar_t *folder, const char **why)
 		*why = std::strerror(ENOTDIR);
 		return false;
 	}
+	// Held open until the check ends, without FILE_SHARE_DELETE, so that
+	// the folder cannot be renamed or removed meanwhile.
+	HANDLE held = CreateFileW(
+	    f, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+	    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+	if (held == INVALID_HANDLE_VALUE) {
+		*why = words_of(GetLastError());
+		return false;
+	}
 	// A folder's attributes are read even where it cannot be listed.
 	std::wmemcpy(wide_path, wide_prefix, wide_prefix_len);
 	std::wmemcpy(wide_path + wide_prefix_len, L"*", 2);
@@ -119,45 +128,55 @@ bool use_case_folder(const wchar_t *folder, const char **why)
 	return true;
 }
 
-// Looked at before it is opened, so that a folder is never opened; looked
-// at again once open, in case something else took its place in between.
-long long open_regular(const char *name, const char **why)
+// Puts the folder's path and name, of ASCII letters, into wide_path.
+static void make_wide_path(const char *name)
 {
 	std::wmemcpy(wide_path, wide_prefix, wide_prefix_len);
 	std::size_t i = 0;
 	for (; name[i] != '\0'; i++)
 		wide_path[wide_prefix_len + i] = static_cast<wchar_t>(name[i]);
 	wide_path[wide_prefix_len + i] = L'\0';
+}
+
+long long look_at_name(const char *name, const char **why)
+{
+	make_wide_path(name);
 	DWORD attributes = GetFileAttributesW(wide_path);
 	if (attributes == INVALID_FILE_ATTRIBUTES)
 		return system_failure(GetLastError(), why);
-	if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-		return not_regular_file(true, why);
+	return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? folder_file
+							    : regular_file;
+}
+
+long long open_name(const char *name, const char **why)
+{
+	make_wide_path(name);
 	errno = 0;
 	clear_in_use();
 	int fd = _wopen(wide_path, _O_RDONLY | _O_BINARY);
-	if (fd < 0) {
-		if (in_use_failure()) {
-			*why = in_use_reason;
-			return unreadable;
-		}
-		// The system's own code, which the C library maps onto
-		// fewer.
-		return _doserrno != 0 ? system_failure(_doserrno, why)
-				      : open_failure(errno, why);
+	if (fd >= 0)
+		return fd;
+	if (in_use_failure()) {
+		*why = in_use_reason;
+		return unreadable;
 	}
+	// The system's own code, which the C library maps onto fewer.
+	return _doserrno != 0 ? system_failure(_doserrno, why)
+			      : open_failure(errno, why);
+}
+
+long long look_at_open(int fd, const char **why)
+{
 	struct _stat64 st;
-	if (_fstat64(fd, &st) != 0) {
-		long long failure = open_failure(errno, why);
-		_close(fd);
-		return failure;
+	if (_fstat64(fd, &st) != 0)
+		return open_failure(errno, why);
+	switch (st.st_mode & _S_IFMT) {
+	case _S_IFREG:
+		return regular_file;
+	case _S_IFDIR:
+		return folder_file;
 	}
-	if ((st.st_mode & _S_IFMT) != _S_IFREG) {
-		_close(fd);
-		return not_regular_file((st.st_mode & _S_IFMT) == _S_IFDIR,
-					why);
-	}
-	return fd;
+	return other_file;
 }
 
 // Reads at most n bytes: _read takes an unsigned count.

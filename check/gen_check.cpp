@@ -65,28 +65,26 @@ static InputCase parsed[10];
 // Each input file is read whole into one of two buffers: two bytes more
 // than the longest valid file, so that a longer one is seen and a number
 // cut by the read still shows that it goes on (as a message shows 12
-// digits of a number), and a NUL after them.
+// digits of a number), and a NUL after them.  The other holds the last
+// input file parsed valid, whose bytes a file that gen wrote in the same
+// second matches without being parsed.
 static constexpr std::size_t input_read_max = input_file_max + 2;
-static char file_a[input_read_max + 1], file_b[input_read_max + 1];
-static char *in_bytes = file_a;
+static char input_files[2][input_read_max + 1];
+static int reading; // the buffer that the next input file is read into
 
-// The last input file parsed valid, in the other buffer, whose bytes a
-// file that gen wrote in the same second matches without being parsed;
-// and its group, by its first case.  Before there is one, no bytes and
-// no group: an empty file that matches them is in no group either.
-static struct {
-	char *bytes;
-	std::size_t len;
-	int group;
-} last_valid = {file_b, 0, -1};
+// The last input file parsed valid, in the other buffer: its length, and
+// its group, by its first case.  Before there is one, no bytes and no
+// group: an empty file that matches them is in no group either.
+static std::size_t last_valid_len;
+static int last_valid_group = -1;
 
 // The group of the n bytes just read where they are those of the last
 // input file parsed valid, or -1.
 static int group_of_last_valid(std::size_t n)
 {
-	if (n == last_valid.len &&
-	    std::memcmp(in_bytes, last_valid.bytes, n) == 0)
-		return last_valid.group;
+	if (n == last_valid_len &&
+	    std::memcmp(input_files[reading], input_files[1 - reading], n) == 0)
+		return last_valid_group;
 	return -1;
 }
 
@@ -94,9 +92,9 @@ static int group_of_last_valid(std::size_t n)
 // input file; the next file is read into the other buffer.
 static void keep_as_last_valid(std::size_t n, int group)
 {
-	std::swap(in_bytes, last_valid.bytes);
-	last_valid.len = n;
-	last_valid.group = group;
+	reading = 1 - reading;
+	last_valid_len = n;
+	last_valid_group = group;
 }
 
 // An answer file is judged by its first 13 bytes: a valid one has ten at
@@ -114,17 +112,18 @@ struct CaseFiles {
 	char in_path[case_path_room], out_path[case_path_room];
 };
 
-// Reports one fault on standard error, "gen-check: " and then format's,
-// and raises the status to level.
-static void report(Status level, const char *format, ...) PRINTF_LIKE(2, 3);
+// Reports a fault or trouble on standard error as "gen-check: ", name
+// and then format's, and raises the status to level.
+static void report(Status level, const char *name, const char *format, ...)
+    PRINTF_LIKE(3, 4);
 
-static void report(Status level, const char *format, ...)
+static void report(Status level, const char *name, const char *format, ...)
 {
 	std::va_list args;
 	va_start(args, format);
 	std::vsnprintf(line, sizeof line, format, args);
 	va_end(args);
-	put_message("", line);
+	put_message(name, line);
 	status = std::max(status, level);
 }
 
@@ -142,55 +141,54 @@ static int identical_case(int i)
 	return -1;
 }
 
-// Case i, just parsed, as the first of a group.
-static void start_group(int i)
+// Case i, just parsed, as the first of a group: its answer, and i.
+static int start_group(int i)
 {
 	Case &c = cases[i];
 	const InputCase &read = parsed[i];
-	c.same_as = i;
 	c.answer =
 	    answer_by_prefix_sums(read.values, case_n, read.m, &c.fewest);
+	return i;
 }
 
 // Reports why the input file of case f is not valid.
 static void input_fault(const CaseFiles &f, Status level, const char *reason)
 {
-	report(level, "%s: %s; %s is not judged against it", f.in_path, reason,
+	report(level, f.in_path, ": %s; %s is not judged against it", reason,
 	       f.out_path);
 }
 
-// Reads the input file of case i, f, once, and finds it valid and
-// identical to an earlier one or not; or reports why it is not valid.
-static void check_input(int i, const CaseFiles &f)
+// Reads the input file of case i, f, once; gives the first case whose
+// input file it is identical to, i where none is, or -1 after reporting
+// why it is not valid.
+static int check_input(int i, const CaseFiles &f)
 {
-	Case &c = cases[i];
-	c.same_as = -1;
+	char *bytes = input_files[reading];
 	const char *reason;
-	long long len = read_case_file(f.in, in_bytes, input_read_max, &reason);
+	long long len = read_case_file(f.in, bytes, input_read_max, &reason);
 	if (len < 0) {
 		input_fault(f, len == unreadable ? trouble : faulty, reason);
-		return;
+		return -1;
 	}
 	std::size_t n = static_cast<std::size_t>(len);
-	in_bytes[n] = '\0';
+	bytes[n] = '\0';
 	// Cases of one second are alike, and one parsed valid is not parsed
-	// again: on gen's own folder this saves at least half of the CPU time.
-	// bench/run.sh's "gen-check on gen's folder" figure with it, against
-	// the same with the line below made "c.same_as = -1;", was 0.41 to
-	// 0.44 times as large over two runs here, 0.38 to 0.46 on another
-	// host.
-	c.same_as = group_of_last_valid(n);
-	if (c.same_as >= 0)
-		return;
+	// again.  On gen's own folder, bench/run.sh's "gen-check on gen's
+	// folder" figure is less than half of what it is with the three
+	// lines below made "int g = -1;".
+	int g = group_of_last_valid(n);
+	if (g >= 0)
+		return g;
 	char fault[fault_room];
-	if (!parse_input_file(in_bytes, n, parsed[i], fault, sizeof fault)) {
+	if (!parse_input_file(bytes, n, parsed[i], fault, sizeof fault)) {
 		input_fault(f, faulty, fault);
-		return;
+		return -1;
 	}
-	c.same_as = identical_case(i);
-	if (c.same_as < 0)
-		start_group(i);
-	keep_as_last_valid(n, c.same_as);
+	g = identical_case(i);
+	if (g < 0)
+		g = start_group(i);
+	keep_as_last_valid(n, g);
+	return g;
 }
 
 // Reads the answer file of case i, f, and judges it against its input
@@ -201,8 +199,8 @@ static void check_answer(int i, const CaseFiles &f)
 	long long len =
 	    read_case_file(f.out, out_bytes, sizeof out_bytes - 1, &reason);
 	if (len < 0) {
-		report(len == unreadable ? trouble : faulty, "%s: %s",
-		       f.out_path, reason);
+		report(len == unreadable ? trouble : faulty, f.out_path, ": %s",
+		       reason);
 		return;
 	}
 	std::size_t n = static_cast<std::size_t>(len);
@@ -211,9 +209,9 @@ static void check_answer(int i, const CaseFiles &f)
 	char fault[fault_room];
 	int g = cases[i].same_as;
 	if (!parse_answer_file(out_bytes, n, answer, fault, sizeof fault))
-		report(faulty, "%s: %s", f.out_path, fault);
+		report(faulty, f.out_path, ": %s", fault);
 	else if (g >= 0 && answer != cases[g].answer)
-		report(faulty, "%s: holds %lld, the answer is %lld", f.out_path,
+		report(faulty, f.out_path, ": holds %lld, the answer is %lld",
 		       answer, cases[g].answer);
 }
 
@@ -233,6 +231,7 @@ static void print_groups()
 			   : "LF",
 		    groups);
 	const char *sep = "";
+	long long shortest = case_n, longest = 0;
 	for (int i = 0; i < 10; i++) {
 		if (cases[i].same_as != i)
 			continue;
@@ -241,30 +240,26 @@ static void print_groups()
 		for (int j = i + 1; j < 10; j++)
 			if (cases[j].same_as == i)
 				std::printf("=%d", 21 + j);
+		shortest = std::min(shortest, cases[i].fewest);
+		longest = std::max(longest, cases[i].fewest);
 	}
-	long long fewest = case_n, most = 0;
-	for (int i = 0; i < 10; i++)
-		if (cases[i].same_as == i) {
-			fewest = std::min(fewest, cases[i].fewest);
-			most = std::max(most, cases[i].fewest);
-		}
-	if (fewest == most)
-		std::printf("; answers from runs of %lld value%s\n", fewest,
-			    fewest == 1 ? "" : "s");
+	if (shortest == longest)
+		std::printf("; answers from runs of %lld value%s\n", shortest,
+			    shortest == 1 ? "" : "s");
 	else
 		std::printf("; answers from runs of %lld to %lld values\n",
-			    fewest, most);
+			    shortest, longest);
 }
 
-// Flushes standard output: the status, raised to trouble where it does
-// not hold what was printed.
-static int finish_output()
+// Flushes standard output, reporting trouble where it does not hold what
+// was printed, and gives the exit status.
+static int flush_output_and_status()
 {
 	// Where standard output is line-buffered, printf itself met the
 	// failure, and the flush then has nothing left to fail on.
 	if (std::fflush(stdout) != 0 || std::ferror(stdout))
 		// ISO C does not require a failed write to set errno.
-		report(trouble, "standard output: %s",
+		report(trouble, "standard output", ": %s",
 		       std::strerror(errno != 0 ? errno : EIO));
 	return status;
 }
@@ -275,10 +270,7 @@ static void check_folder(const arg_char *folder)
 {
 	const char *reason;
 	if (!use_case_folder(folder, &reason)) {
-		// The folder alone may be longer than any path.
-		std::snprintf(line, sizeof line, ": %s", reason);
-		put_message(case_folder_shown(), line);
-		status = trouble;
+		report(trouble, case_folder_shown(), ": %s", reason);
 		return;
 	}
 	static CaseFiles f;
@@ -287,7 +279,7 @@ static void check_folder(const arg_char *folder)
 		std::snprintf(f.out, sizeof f.out, ".%d.out", 21 + i);
 		case_path(f.in, f.in_path, sizeof f.in_path);
 		case_path(f.out, f.out_path, sizeof f.out_path);
-		check_input(i, f);
+		cases[i].same_as = check_input(i, f);
 		check_answer(i, f);
 	}
 	if (status == all_valid)
@@ -326,5 +318,5 @@ int main(int argc, char **argv)
 	} else {
 		check_folder(folder);
 	}
-	return finish_output();
+	return flush_output_and_status();
 }

@@ -7,8 +7,7 @@
 #include "window_solver.hpp"
 
 static constexpr long long N = 100000;
-static constexpr long long spare_slots = 100; // never written or read
-static long long A[N + spare_slots];
+static long long A[N];
 static char infile[sizeof ".30.in"];
 static char outfile[sizeof ".30.out"];
 

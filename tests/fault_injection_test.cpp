@@ -400,14 +400,19 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 	for (auto &row : rows) {
 		SCOPED_TRACE(row.what);
 		Scratch scratch;
-		for (int k = 21; k <= 30; k++)
-			write_made(scratch.dir(), k, row.case_of(k));
-		fs::path in21 = scratch.dir() / ".21.in";
+		// Where .21.in is traced alone, the cases are in a folder
+		// inside the current one, which has no .21.in: strace then
+		// matches the name as it is opened in the folder.
+		fs::path folder = scratch.dir();
 		std::string args;
 		if (!row.all) {
-			row.traced += " -P \"" + utf8(in21) + "\"";
-			args = "\"" + utf8(scratch.dir()) + "\"";
+			folder /= "cases";
+			fs::create_directories(folder);
+			row.traced += " -P .21.in";
+			args = "cases";
 		}
+		for (int k = 21; k <= 30; k++)
+			write_made(folder, k, row.case_of(k));
 		std::string trace;
 		RunResult r =
 		    check_tracing_opens(scratch, trace, row.traced, args);

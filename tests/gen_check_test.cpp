@@ -1017,8 +1017,8 @@ TEST(GenCheck, ATerminalSwappedInStaysNoControllingTerminal)
 }
 
 // Each case file is closed once read: the twenty fit in one descriptor
-// beside the standard three, which are all that gen-check is left with,
-// and no more is to be had.
+// beside the standard three and the folder's, which are all that
+// gen-check is left with, and no more is to be had.
 TEST(GenCheck, ClosesEachFile)
 {
 	Scratch scratch;
@@ -1039,8 +1039,8 @@ TEST(GenCheck, ClosesEachFile)
 		getrlimit(RLIMIT_NOFILE, &had);
 		for (rlim_t fd = 3; fd < had.rlim_cur && fd < 65536; fd++)
 			close(static_cast<int>(fd));
-		rlimit four = {4, 4};
-		if (setrlimit(RLIMIT_NOFILE, &four) != 0)
+		rlimit five = {5, 5};
+		if (setrlimit(RLIMIT_NOFILE, &five) != 0)
 			_exit(126);
 		execl(GEN_CHECK_PATH, GEN_CHECK_PATH,
 		      static_cast<char *>(nullptr));

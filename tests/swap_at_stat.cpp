@@ -1,8 +1,9 @@
-// Preloaded into a program under test: once stat(2) has looked at the path
-// that SWAP_AT names (SWAP_PATH where unset), the file that SWAP_WITH
-// names is renamed over SWAP_PATH, as another program may swap a file
-// between a look and an open, or change one that was read.  At the
-// program's exit, creates the file that SWAP_LEFT_OPEN names if the
+// Preloaded into a program under test: once fstatat(2) has looked at the
+// name that SWAP_AT names (SWAP_PATH's where unset), SWAP_PATH is first
+// renamed to SWAP_AWAY where that is set, then the file that SWAP_WITH
+// names is renamed to SWAP_PATH, as another program may swap a file or a
+// folder between a look and an open, or change one that was read.  At
+// the program's exit, creates the file that SWAP_LEFT_OPEN names if the
 // program still holds the FIFO open: a writer's open that cannot wait
 // finds a reader only then.
 #include <dlfcn.h>
@@ -16,20 +17,29 @@
 
 static const char *swapped; // the path the FIFO now has, once renamed
 
-extern "C" int stat(const char *__restrict path,
-		    struct stat *__restrict st) noexcept
+static const char *last_name(const char *path)
 {
-	using stat_call = int (*)(const char *, struct stat *);
-	static stat_call next =
-	    reinterpret_cast<stat_call>(dlsym(RTLD_NEXT, "stat"));
-	int looked = next(path, st);
+	const char *slash = std::strrchr(path, '/');
+	return slash != nullptr ? slash + 1 : path;
+}
+
+extern "C" int fstatat(int dir, const char *__restrict name,
+		       struct stat *__restrict st, int flags) noexcept
+{
+	using fstatat_call = int (*)(int, const char *, struct stat *, int);
+	static fstatat_call next =
+	    reinterpret_cast<fstatat_call>(dlsym(RTLD_NEXT, "fstatat"));
+	int looked = next(dir, name, st, flags);
 	const char *target = std::getenv("SWAP_PATH"),
 		   *with = std::getenv("SWAP_WITH"),
+		   *away = std::getenv("SWAP_AWAY"),
 		   *at = std::getenv("SWAP_AT");
-	if (at == nullptr)
-		at = target;
+	if (at == nullptr && target != nullptr)
+		at = last_name(target);
 	if (target != nullptr && with != nullptr && swapped == nullptr &&
-	    std::strcmp(path, at) == 0 && std::rename(with, target) == 0)
+	    std::strcmp(name, at) == 0 &&
+	    (away == nullptr || std::rename(target, away) == 0) &&
+	    std::rename(with, target) == 0)
 		swapped = target;
 	return looked;
 }
