@@ -777,6 +777,9 @@ TEST(GenCheck, NamesAMissingFileAndAStaleAnswer)
 	});
 	ASSERT_NE(slurp(scratch.dir() / ".29.out"),
 		  slurp(scratch.dir() / ".21.out"));
+	// A missing answer file is named beside its missing input file.
+	fs::remove(scratch.dir() / ".22.in");
+	fs::remove(scratch.dir() / ".22.out");
 	fs::remove(scratch.dir() / ".24.out");
 	fs::remove(scratch.dir() / ".26.in");
 	// M of 0 leaves an answer of 0: the old one no longer holds.
@@ -789,18 +792,29 @@ TEST(GenCheck, NamesAMissingFileAndAStaleAnswer)
 	ASSERT_NE(old, "0");
 	// Worded afresh after the faults before it.
 	write_file(scratch.dir() / ".29.in", "");
+	// 30 follows the valid 28, not 21 whose numbers it has: it joins 21
+	// by its values, and its answer is judged against 21's.
+	std::string answer = slurp(scratch.dir() / ".30.out");
+	write_file(scratch.dir() / ".30.out",
+		   std::to_string(std::stoll(answer) + 1));
 
 	RunResult r = run_check(scratch.dir());
-	EXPECT_EQ(r.err, "gen-check: .24.out: " +
-			     std::string(std::strerror(ENOENT)) + line_break +
-			     "gen-check: .26.in: " + std::strerror(ENOENT) +
-			     "; .26.out is not judged against it" + line_break +
-			     "gen-check: .28.out: holds " + old +
-			     ", the answer is 0" + line_break +
-			     "gen-check: .29.in: byte 0: expected N, found the "
-			     "end of the file; .29.out is not judged against "
-			     "it" +
-			     line_break);
+	EXPECT_EQ(
+	    r.err,
+	    "gen-check: .22.in: " + std::string(std::strerror(ENOENT)) +
+		"; .22.out is not judged against it" + line_break +
+		"gen-check: .22.out: " + std::strerror(ENOENT) + line_break +
+		"gen-check: .24.out: " + std::strerror(ENOENT) + line_break +
+		"gen-check: .26.in: " + std::strerror(ENOENT) +
+		"; .26.out is not judged against it" + line_break +
+		"gen-check: .28.out: holds " + old + ", the answer is 0" +
+		line_break +
+		"gen-check: .29.in: byte 0: expected N, found the "
+		"end of the file; .29.out is not judged against "
+		"it" +
+		line_break + "gen-check: .30.out: holds " +
+		std::to_string(std::stoll(answer) + 1) + ", the answer is " +
+		answer + line_break);
 	EXPECT_EQ(r.status, 1);
 }
 
@@ -961,10 +975,12 @@ TEST(GenCheck, ReadsAFileInShortReads)
 
 // gen-check on a folder of valid cases, with .25.in swapped for the file
 // with between its look and its open by the preloaded shim, which env
-// tells more, and run by then: .25.in alone is named, as no regular file.
+// tells more, and run by then: .25.in alone is named, as what reason
+// says.
 void expect_swapped_in_named(const Scratch &scratch, const fs::path &with,
 			     const std::string &env,
-			     const std::string &then = "")
+			     const std::string &then = "",
+			     const std::string &reason = "not a regular file")
 {
 	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
 	RunResult r =
@@ -974,8 +990,53 @@ void expect_swapped_in_named(const Scratch &scratch, const fs::path &with,
 						   utf8(with) + "\" " + env) +
 				    then,
 			 .program = GEN_CHECK_PATH});
-	EXPECT_EQ(r.err, "gen-check: .25.in: not a regular file; .25.out is "
-			 "not judged against it\n");
+	EXPECT_EQ(r.err, "gen-check: .25.in: " + reason +
+			     "; .25.out is not judged against it\n");
+	EXPECT_EQ(r.status, 1);
+}
+
+// A folder put in a regular file's place after the look is named as a
+// folder, as one there at the look is.
+TEST(GenCheck, NamesAFolderSwappedInAfterTheLook)
+{
+	Scratch scratch;
+	fs::path folder = scratch.root / "folder";
+	fs::create_directory(folder);
+	expect_swapped_in_named(scratch, folder,
+				"SWAP_AWAY=\"" + utf8(scratch.root / "away") +
+				    "\"",
+				"", std::strerror(EISDIR));
+	EXPECT_TRUE(fs::is_directory(scratch.dir() / ".25.in"))
+	    << "never swapped";
+}
+
+// A check is of the folder that it was given: renamed away during the
+// check, with another folder put in its name, it goes on in the first.
+// Here the first has five wrong answers from .26.out on, and the second
+// is valid.
+TEST(GenCheck, ChecksTheFolderFirstOpenedWhenItIsMoved)
+{
+	Scratch scratch;
+	fs::path first = scratch.dir() / "A", second = scratch.dir() / "B";
+	write_folder(first, [](int) { return time_t{1000}; });
+	write_folder(second, [](int) { return time_t{2000}; });
+	std::string want;
+	for (int k = 26; k <= 30; k++) {
+		write_file(first / case_file(k, "out"), "0");
+		want += "gen-check: A/" + case_file(k, "out") +
+			": holds 0, the answer is " +
+			pinned_bytes(case_file(k, "out"), 1000) + "\n";
+	}
+	RunResult r =
+	    run_program(scratch.dir(),
+			{.wrapper = preloading(SWAP_AT_STAT_PATH,
+					       "SWAP_AT=.26.in SWAP_PATH=A "
+					       "SWAP_AWAY=A.old SWAP_WITH=B"),
+			 .args = "A",
+			 .program = GEN_CHECK_PATH});
+	EXPECT_TRUE(fs::exists(scratch.dir() / "A.old")) << "never moved";
+	EXPECT_EQ(r.err, want);
+	EXPECT_EQ(r.out, "");
 	EXPECT_EQ(r.status, 1);
 }
 
@@ -1130,8 +1191,9 @@ TEST(GenCheck, AClosedPipeEndsItAsOtherTools)
 }
 
 // Case files and a folder that no one may write, as a copy from a read-
-// only medium: read as they are.  Root may write them anyway, so root
-// runs gen-check as the user nobody.
+// only medium, are read as they are; so are those of a folder that may be
+// searched and not listed.  Root may do either anyway, so root runs
+// gen-check as the user nobody.
 TEST(GenCheck, ReadsCaseFilesNoOneMayWrite)
 {
 	Scratch scratch;
@@ -1150,15 +1212,29 @@ TEST(GenCheck, ReadsCaseFilesNoOneMayWrite)
 			GTEST_SKIP() << "root cannot run gen-check as nobody "
 					"(setpriv, util-linux) in this folder";
 	}
-	fs::permissions(scratch.dir(),
-			fs::perms::owner_read | fs::perms::owner_exec |
-			    fs::perms::others_read | fs::perms::others_exec);
-	RunResult r = run_program(
-	    scratch.dir(), {.wrapper = as_nobody, .program = GEN_CHECK_PATH});
-	fs::permissions(scratch.dir(), fs::perms::owner_all);
-	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(r.out.substr(0, 16), "ten valid cases,");
-	EXPECT_EQ(r.status, 0);
+	// In a folder that may be listed, and in one that may only be
+	// searched, given by name and as the current folder.
+	const fs::perms listed = fs::perms::owner_read | fs::perms::owner_exec |
+				 fs::perms::others_read |
+				 fs::perms::others_exec,
+			searched =
+			    fs::perms::owner_exec | fs::perms::others_exec;
+	for (fs::perms folder : {listed, searched})
+		for (const char *args : {"", "../run"}) {
+			SCOPED_TRACE(std::string(folder == listed
+						     ? "listed"
+						     : "searched") +
+				     " folder, named \"" + args + "\"");
+			fs::permissions(scratch.dir(), folder);
+			RunResult r = run_program(scratch.dir(),
+						  {.wrapper = as_nobody,
+						   .args = args,
+						   .program = GEN_CHECK_PATH});
+			fs::permissions(scratch.dir(), fs::perms::owner_all);
+			EXPECT_EQ(r.err, "");
+			EXPECT_EQ(r.out.substr(0, 16), "ten valid cases,");
+			EXPECT_EQ(r.status, 0);
+		}
 }
 
 // What root may read anyway.  A file that cannot be read is trouble, and
