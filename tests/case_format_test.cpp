@@ -84,6 +84,11 @@ const Row input_rows[] = {
      "space"},
     // The bytes beside the digits, and at the ends of the printable ones.
     {"M of ':'", input("100000 :\n"), "byte 7: expected M, found ':'"},
+    // No sign, as the C library's conversions would take.
+    {"a + before M", input("100000 +5\n"), "byte 7: expected M, found '+'"},
+    {"a - before M", input("100000 -5\n"), "byte 7: expected M, found '-'"},
+    {"a + before the first value", input("100000 5\n", "+7"),
+     "byte 9: expected value 1, found '+'"},
     {"M of '/'", input("100000 /\n"), "byte 7: expected M, found '/'"},
     {"a first value of ':'", input("100000 5\n", ":"),
      "byte 9: expected value 1, found ':'"},
@@ -164,6 +169,8 @@ const Row middle_rows[] = {
      "byte 100018: expected a space after value 50001, found a line break"},
     {"'x' after ten digits", middle("1000000000x"),
      "byte 100019: expected a space after value 50001, found 'x'"},
+    {"a +", middle("+3"), "byte 100009: expected value 50001, found '+'"},
+    {"a -", middle("-3"), "byte 100009: expected value 50001, found '-'"},
     {"two spaces", middle(""),
      "byte 100009: expected value 50001, found a space"},
     {"a leading zero in three digits", middle("012"),
@@ -207,6 +214,7 @@ const Row answer_rows[] = {
     {"a space after it", "5 ",
      "byte 1: expected the end of the file after the answer, found a space"},
     {"a sign", "-5", "byte 0: expected the answer, found '-'"},
+    {"a +", "+5", "byte 0: expected the answer, found '+'"},
     {"a NUL after it", std::string("541559768\0", 10),
      "byte 9: expected the end of the file after the answer, found a NUL "
      "byte"},

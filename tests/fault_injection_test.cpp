@@ -199,6 +199,8 @@ TEST_F(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 // is closed all the same, and the status is trouble's.  The second read
 // of a file of gen's is the one that would see its end: what the first
 // read got is no whole file.  The look at a file once open fails too.
+// Where the close then fails as well, the reason is still the first
+// failure's.
 TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 {
 	Scratch scratch;
@@ -207,15 +209,19 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 	struct {
 		const char *file, *syscall, *errno_name;
 		int err, nth;
+		bool close_fails = false;
 	} errors[] = {{".25.in", "read", "EIO", EIO, 1},
 		      {".25.in", "read", "ESTALE", ESTALE, 1},
 		      {".25.in", "read", "EIO", EIO, 2},
 		      {".25.out", "read", "EIO", EIO, 2},
-		      {".25.in", "newfstatat", "EIO", EIO, 1}};
+		      {".25.in", "newfstatat", "EIO", EIO, 1},
+		      {".25.in", "read", "EIO", EIO, 1, true},
+		      {".25.in", "newfstatat", "EIO", EIO, 1, true}};
 	fs::path log = scratch.root / "trace.txt";
 	for (auto &e : errors) {
 		SCOPED_TRACE(std::string(e.file) + ": " + e.syscall + " " +
-			     std::to_string(e.nth) + ", " + e.errno_name);
+			     std::to_string(e.nth) + ", " + e.errno_name +
+			     (e.close_fails ? ", then close, EINTR" : ""));
 		// The calls on the open file, matched by its descriptor.
 		RunResult r = run_program(
 		    scratch.dir(),
@@ -224,7 +230,10 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 				utf8(scratch.dir() / e.file) +
 				"\" -e trace=newfstatat,read,close -e inject=" +
 				e.syscall + ":error=" + e.errno_name +
-				":when=" + std::to_string(e.nth),
+				":when=" + std::to_string(e.nth) +
+				(e.close_fails
+				     ? " -e inject=close:error=EINTR:when=1"
+				     : ""),
 		     .program = GEN_CHECK_PATH});
 		bool input = std::string(e.file) == ".25.in";
 		EXPECT_EQ(r.err, "gen-check: " + std::string(e.file) + ": " +

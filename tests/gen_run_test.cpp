@@ -230,14 +230,16 @@ TEST(GenRun, MessagesThatCannotBeShownDoNotStopTheRun)
 #endif
 
 #ifndef _WIN32
-// A case is seeded once its input file is open, not before: with .21.in
-// a FIFO that is read only after the clock's second has turned, case 21
-// holds the numbers of a later second than the one gen started in.
+// Each case is seeded once its own input file is open, not before and
+// not once per run: with .21.in and .25.in FIFOs, each read only after
+// the clock's second has turned, each holds the numbers of a second no
+// earlier than its open.
 TEST(GenRun, SeedsACaseOnceItsInputFileIsOpen)
 {
 	Scratch scratch;
-	fs::path fifo = scratch.dir() / ".21.in";
-	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	const char *fifos[] = {".21.in", ".25.in"};
+	for (const char *name : fifos)
+		ASSERT_EQ(mkfifo((scratch.dir() / name).c_str(), 0600), 0);
 	pid_t pid = fork();
 	if (pid == 0) {
 		int null = open("/dev/null", O_WRONLY);
@@ -248,29 +250,36 @@ TEST(GenRun, SeedsACaseOnceItsInputFileIsOpen)
 		_exit(127);
 	}
 	Reaped reaped = {pid};
-	for (int i = 0; i < 1000 && !waits_in_open(pid); i++)
-		usleep(10000);
-	ASSERT_TRUE(waits_in_open(pid)) << "gen never waited for its reader";
-	time_t started_by = time(nullptr);
-	while (time(nullptr) == started_by)
-		usleep(10000);
-	time_t opened = time(nullptr);
-	int fd = open(fifo.c_str(), O_RDONLY);
-	ASSERT_GE(fd, 0) << std::strerror(errno);
-	std::string got;
-	char buf[65536];
-	for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
-		got.append(buf, static_cast<size_t>(n));
-	close(fd);
+	// Each FIFO is opened for reading a second after gen began to wait
+	// for it, so that its case's seed is a second it has not read
+	// before.
+	for (const char *name : fifos) {
+		SCOPED_TRACE(name);
+		for (int i = 0; i < 1000 && !waits_in_open(pid); i++)
+			usleep(10000);
+		ASSERT_TRUE(waits_in_open(pid))
+		    << "gen never waited for its reader";
+		time_t started_by = time(nullptr);
+		while (time(nullptr) == started_by)
+			usleep(10000);
+		time_t opened = time(nullptr);
+		int fd = open((scratch.dir() / name).c_str(), O_RDONLY);
+		ASSERT_GE(fd, 0) << std::strerror(errno);
+		std::string got;
+		char buf[65536];
+		for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+			got.append(buf, static_cast<size_t>(n));
+		close(fd);
+		time_t read_by = time(nullptr);
+		bool later = false;
+		for (time_t seed = opened; seed <= read_by; seed++)
+			later = later || got == pinned_bytes(name, seed);
+		EXPECT_TRUE(later) << "not a case of seconds " << opened
+				   << " to " << read_by;
+	}
 	int status = -1;
 	ASSERT_EQ(waitpid(pid, &status, 0), pid);
 	reaped.pid = 0;
-	time_t end = time(nullptr);
 	EXPECT_EQ(status, 0);
-	bool later = false;
-	for (time_t seed = opened; seed <= end; seed++)
-		later = later || got == pinned_bytes(".21.in", seed);
-	EXPECT_TRUE(later) << "not a case of seconds " << opened << " to "
-			   << end;
 }
 #endif
