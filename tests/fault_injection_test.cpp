@@ -225,15 +225,14 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 		// The calls on the open file, matched by its descriptor.
 		RunResult r = run_program(
 		    scratch.dir(),
-		    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -o \"" +
-				utf8(log) + "\" -P \"" +
-				utf8(scratch.dir() / e.file) +
-				"\" -e trace=newfstatat,read,close -e inject=" +
-				e.syscall + ":error=" + e.errno_name +
-				":when=" + std::to_string(e.nth) +
-				(e.close_fails
-				     ? " -e inject=close:error=EINTR:when=1"
-				     : ""),
+		    {.wrapper =
+			 "ASAN_OPTIONS=detect_leaks=0 strace -o \"" +
+			 utf8(log) + "\" -P \"" + utf8(scratch.dir() / e.file) +
+			 "\" -e trace=newfstatat,read,close -e inject=" +
+			 e.syscall + ":error=" + e.errno_name +
+			 ":when=" + std::to_string(e.nth) +
+			 (e.close_fails ? " -e inject=close:error=EINTR:when=1"
+					: ""),
 		     .program = GEN_CHECK_PATH});
 		bool input = std::string(e.file) == ".25.in";
 		EXPECT_EQ(r.err, "gen-check: " + std::string(e.file) + ": " +

@@ -868,7 +868,6 @@ TEST(GenCheck, NamesWhatIsNotARegularFile)
 	       "against it\n" +
 	       want + "gen-check: .27.out: not a regular file\n" +
 	       "gen-check: .29.out: not a regular file\n";
-	o.wrapper = "timeout 60";
 #endif
 	RunResult r = run_program(scratch.dir(), o);
 	EXPECT_EQ(r.err, want);
@@ -933,7 +932,7 @@ TEST(GenCheck, FollowsLinks)
 // with the sanitizers' run-time allowing it before itself.
 std::string preloading(const char *path, const std::string &env)
 {
-	return "timeout 60 env ASAN_OPTIONS=verify_asan_link_order=0 " + env +
+	return "env ASAN_OPTIONS=verify_asan_link_order=0 " + env +
 	       " LD_PRELOAD=\"" + path + "\"";
 }
 

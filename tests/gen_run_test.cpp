@@ -274,8 +274,8 @@ TEST(GenRun, SeedsACaseOnceItsInputFileIsOpen)
 		bool later = false;
 		for (time_t seed = opened; seed <= read_by; seed++)
 			later = later || got == pinned_bytes(name, seed);
-		EXPECT_TRUE(later) << "not a case of seconds " << opened
-				   << " to " << read_by;
+		EXPECT_TRUE(later)
+		    << "not a case of seconds " << opened << " to " << read_by;
 	}
 	int status = -1;
 	ASSERT_EQ(waitpid(pid, &status, 0), pid);

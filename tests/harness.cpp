@@ -33,6 +33,7 @@ static const int did_not_start = 127;
 // Below the test's limit (TEST_SECONDS), so that a run that hangs ends
 // first.
 static const int program_seconds = TEST_SECONDS * 3 / 4;
+static const int file_blocks = 128 * 2048; // 128 MiB
 #endif
 
 std::string slurp(const fs::path &p)
@@ -132,6 +133,7 @@ RunResult run_program(const fs::path &dir, const RunOptions &o)
 	fs::path out = dir.parent_path() / "stdout.txt";
 	fs::path err = dir.parent_path() / "stderr.txt";
 	fs::remove(out);
+	fs::remove(err);
 	std::string redirect = o.stdout_redirect.empty()
 				   ? "> \"" + utf8(out) + "\""
 				   : o.stdout_redirect;
@@ -146,11 +148,15 @@ RunResult run_program(const fs::path &dir, const RunOptions &o)
 	cmd = "\"" + cmd + "\"";
 #else
 	// A program that hangs is ended, with all it started, before the
-	// test's own limit ends the test and leaves the program running.
+	// test's own limit ends the test and leaves the program running; one
+	// that writes without end fails at the file size limit, in 512-byte
+	// blocks, far above the most that any run here writes, instead of
+	// filling the disk.
 	std::string quoted;
 	for (char c : cmd)
 		quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-	cmd = "timeout -k 5 " + std::to_string(program_seconds) + " sh -c '" +
+	cmd = "timeout -k 5 " + std::to_string(program_seconds) +
+	      " sh -c 'ulimit -f " + std::to_string(file_blocks) + " && " +
 	      quoted + "'";
 #endif
 	// The shell's or cmd's "not found", or Wine's own failure to start
@@ -164,13 +170,16 @@ RunResult run_program(const fs::path &dir, const RunOptions &o)
 		    _wsystem(fs::path(std::u8string(cmd.begin(), cmd.end()))
 				 .wstring()
 				 .c_str());
+		// -1: no cmd ran, and so no program.
+		bool started = status != did_not_start && status != -1;
 #else
 		int raw = std::system(cmd.c_str());
 		int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+		bool started = status != did_not_start;
 #endif
 		r = {status, fs::exists(out) ? slurp(out) : "",
 		     fs::exists(err) ? slurp(err) : ""};
-		if (status != did_not_start &&
+		if (started &&
 		    r.err.find("wine client error") == std::string::npos)
 			return r;
 		if (tries == 3)
