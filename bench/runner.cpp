@@ -5,12 +5,13 @@
 //
 // Runs gen, the floor with each of its draws and the baseline in turn, each
 // in a fresh empty folder, after a warm-up, then gen-check in gen's folder,
-// in two folders whose answers need long runs (value k, then 99,999 zeros,
-// so nearly every prefix equal; windows of 50,000 values), in ten distinct
-// cases of gen's own kind, in ten longer ones and in ten of one-digit
-// values, and the plain checker in the last, and prints each one's median CPU time (user +
-// sys), the median of gen's per-round ratio to it, and the median of its
-// peak resident memory, then how each goal fares.
+// in three folders whose answers need long runs (value k, then 99,999
+// zeros, so nearly every prefix equal; windows of 50,000 values; 50,000
+// zeros before 50,000 ones), in ten distinct cases of gen's own kind, in
+// ten longer ones and in ten of one-digit values, and the plain checker
+// in the last, and prints each one's median CPU time (user + sys), the
+// median of gen's per-round ratio to it, and the median of its peak
+// resident memory, then how each goal fares.
 // The programs' own output is dropped, so that the table stands alone.
 // Exits 1 if a goal is missed, if gen and the baseline write different
 // files in the same clock second, or if a program fails (gen-check finding
@@ -120,6 +121,26 @@ static void write_shape(const fs::path &dir, int value)
 		std::ofstream(dir / ("." + std::to_string(k) + ".in")) << in;
 		std::ofstream(dir / ("." + std::to_string(k) + ".out"))
 		    << (value == 0 ? k : 1000000000);
+	}
+}
+
+// Ten distinct valid cases in dir, M 1000000000: 50000 zeros, 49999
+// ones, then value k in case k.  Every run that ends past the zeros can
+// start anywhere among them, and its shortest form starts after them: the
+// answer by hand is 49999 + k.
+static void write_zeros_then_ones(const fs::path &dir)
+{
+	fs::create_directories(dir);
+	for (int k = 21; k <= 30; k++) {
+		std::string in = "100000 1000000000\n";
+		for (int i = 0; i < 50000; i++)
+			in += "0 ";
+		for (int i = 0; i < 49999; i++)
+			in += "1 ";
+		in += std::to_string(k) + " ";
+		std::ofstream(dir / ("." + std::to_string(k) + ".in")) << in;
+		std::ofstream(dir / ("." + std::to_string(k) + ".out"))
+		    << 49999 + k;
 	}
 }
 
@@ -263,10 +284,11 @@ int main(int argc, char **argv)
 	run_in(root / "warm-floor-r", floor_r);
 
 	fs::path zeros = root / "zeros", wide = root / "wide",
-		 gen_kind = root / "gen-kind", half_ten = root / "half-ten",
-		 one_dig = root / "one-digit";
+		 zeros_ones = root / "zeros-ones", gen_kind = root / "gen-kind",
+		 half_ten = root / "half-ten", one_dig = root / "one-digit";
 	write_shape(zeros, 0);
 	write_shape(wide, 20000);
+	write_zeros_then_ones(zeros_ones);
 	write_gen_kind(gen_kind);
 	write_drawn(half_ten, 1000000000, half_ten_digits);
 	write_drawn(one_dig, 100000, one_digit);
@@ -289,6 +311,7 @@ int main(int argc, char **argv)
 	    {"gen-check", {check}, gens_folder},
 	    {"check all 0s", {check}, made, zeros},
 	    {"check 50000-runs", {check}, made, wide},
+	    {"check 0s then 1s", {check}, made, zeros_ones},
 	    {"check gen's kind", {check}, made, gen_kind},
 	    {"check half 10-dig", {check}, made, half_ten},
 	    {"check 1-digit", {check}, made, one_dig},
@@ -368,6 +391,7 @@ int main(int argc, char **argv)
 	     share("check half 10-dig"), 1.1);
 	goal("gen-check on all 0s / gen", share("check all 0s"), 0.5);
 	goal("gen-check on 50000-runs / gen", share("check 50000-runs"), 0.7);
+	goal("gen-check on 0s then 1s / gen", share("check 0s then 1s"), 0.55);
 	goal("gen-check / plain checker on one-digit cases", median(over_plain),
 	     1.85);
 	goal("gen-check's peak RSS in MiB on gen's folder",
