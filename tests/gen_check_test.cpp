@@ -529,6 +529,16 @@ std::string at(size_t byte, const std::string &rest)
 
 const char not_judged_29[] = "; .29.out is not judged against it";
 
+// An answer file's number moved by d, named as wrong beside the right one.
+std::function<std::string(std::string &)> answer_moved_by(long long d)
+{
+	return [d](std::string &s) {
+		std::string right = s;
+		s = std::to_string(std::stoll(s) + d);
+		return "holds " + s + ", the answer is " + right;
+	};
+}
+
 // The values of the input file s start here.
 size_t body(const std::string &s)
 {
@@ -687,18 +697,8 @@ const Corruption corruptions[] = {
 	     return at(0, "expected N, found the end of the file; .23.out is "
 			  "not judged against it");
      }},
-    {"answer off by one", ".30.out",
-     [](std::string &s) {
-	     std::string right = s;
-	     s = std::to_string(std::stoll(s) + 1);
-	     return "holds " + s + ", the answer is " + right;
-     }},
-    {"answer one below", ".30.out",
-     [](std::string &s) {
-	     std::string right = s;
-	     s = std::to_string(std::stoll(s) - 1);
-	     return "holds " + s + ", the answer is " + right;
-     }},
+    {"answer off by one", ".30.out", answer_moved_by(1)},
+    {"answer one below", ".30.out", answer_moved_by(-1)},
     {"answer with a line break after it", ".30.out",
      [](std::string &s) {
 	     s += line_break;

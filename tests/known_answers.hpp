@@ -1,6 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <vector>
+
+#include "brute_force.hpp"
 
 // Small tables whose answers were worked out by hand, for the tests of both
 // answers.
@@ -23,3 +27,11 @@ inline const KnownAnswer known_answers[] = {
     {{5, 1, 1, 1, 1, 1, 1, 1, 1, 9}, 9, 9}, // a long run ties the last
     {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 16, 16},
 };
+
+// answer gives each of the known answers.
+inline void expect_known_answers(const Answer &answer)
+{
+	for (auto &c : known_answers)
+		EXPECT_EQ(answer(c.values, c.m), c.want)
+		    << c.values.size() << " values, m " << c.m;
+}

@@ -20,9 +20,9 @@ static long long answer(const std::vector<long long> &v, long long m,
 
 TEST(AnswerByPrefixSums, EdgeCases)
 {
-	for (auto &c : known_answers)
-		EXPECT_EQ(answer(c.values, c.m), c.want)
-		    << c.values.size() << " values, m " << c.m;
+	expect_known_answers([](const std::vector<long long> &v, long long m) {
+		return answer(v, m);
+	});
 }
 
 TEST(AnswerByPrefixSums, MatchesBruteForce)

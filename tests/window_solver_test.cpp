@@ -14,9 +14,7 @@ static long long solve(const std::vector<long long> &v, long long m)
 
 TEST(MaxWindowSum, Cases)
 {
-	for (auto &c : known_answers)
-		EXPECT_EQ(solve(c.values, c.m), c.want)
-		    << c.values.size() << " values, m " << c.m;
+	expect_known_answers(solve);
 }
 
 TEST(MaxWindowSum, MatchesBruteForce)
