@@ -449,20 +449,11 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 TEST_F(FaultInjection, GenCheckWritesAMessageInOneWrite)
 {
 	Scratch scratch;
-	// The longest folder whose case files Linux opens, 4087 bytes, in
-	// names of 200 control characters: made from inside the run folder,
-	// as its whole path would be longer than a path may be.
-	std::string folder, shown;
-	while (folder.size() + 201 < 4087) {
-		folder += std::string(200, '\x01') + "/";
-		for (int i = 0; i < 200; i++)
-			shown += "\\x01";
-		shown += "/";
-	}
-	while (folder.size() < 4087) {
-		folder += '\x02';
-		shown += "\\x02";
-	}
+	// The longest folder, of control characters: made from inside the
+	// run folder, as its whole path would be longer than a path may be.
+	std::string folder = longest_folder('\x01', '\x02'), shown;
+	for (char c : folder)
+		shown += c == '/' ? "/" : c == '\x01' ? "\\x01" : "\\x02";
 	{
 		InFolder in_folder(scratch.dir());
 		write_folder(folder, [](int) { return time_t{1000}; });

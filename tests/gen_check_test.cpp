@@ -279,13 +279,7 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	const std::string shown(accented.begin(), accented.end());
 	std::string long_name(5000, 'a');
 #ifndef _WIN32
-	// The longest folder name whose case files' paths Linux still opens,
-	// 4087 bytes, in parts that each fit a file name: with its '/' and
-	// ".30.out", 4095 bytes.
-	std::string longest;
-	while (longest.size() + 201 < 4087)
-		longest += std::string(200, 'd') + "/";
-	longest += std::string(4087 - longest.size(), 'e');
+	const std::string longest = longest_folder('d', 'e');
 	const std::string one_more = longest + "e";
 	// As long, with a faulty .21.in: a message of two such paths, whole.
 	const std::string faulty_longest = longest.substr(0, 4086) + "f";
@@ -1087,25 +1081,20 @@ TEST(GenCheck, ClosesEachFile)
 	});
 	fs::path out = scratch.root / "stdout.txt",
 		 err = scratch.root / "stderr.txt";
-	pid_t pid = fork();
-	if (pid == 0) {
-		int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-		int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-		if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 ||
-		    chdir(scratch.dir().c_str()) != 0)
-			_exit(126);
+	int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	ASSERT_TRUE(o >= 0 && e >= 0);
+	pid_t pid = start_in(scratch.dir(), GEN_CHECK_PATH, o, e, [] {
 		// What the test's own runner left open is not gen-check's.
 		rlimit had;
 		getrlimit(RLIMIT_NOFILE, &had);
 		for (rlim_t fd = 3; fd < had.rlim_cur && fd < 65536; fd++)
 			close(static_cast<int>(fd));
 		rlimit five = {5, 5};
-		if (setrlimit(RLIMIT_NOFILE, &five) != 0)
-			_exit(126);
-		execl(GEN_CHECK_PATH, GEN_CHECK_PATH,
-		      static_cast<char *>(nullptr));
-		_exit(127);
-	}
+		return setrlimit(RLIMIT_NOFILE, &five) == 0;
+	});
+	close(o);
+	close(e);
 	int status = -1;
 	ASSERT_EQ(waitpid(pid, &status, 0), pid);
 	EXPECT_EQ(slurp(err), "");
@@ -1160,18 +1149,15 @@ TEST(GenCheck, AClosedPipeEndsItAsOtherTools)
 		int fds[2];
 		ASSERT_EQ(pipe(fds), 0);
 		close(fds[0]);
-		pid_t pid = fork();
-		if (pid == 0) {
-			signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
-			int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-				      0600);
-			if (chdir(scratch.dir().c_str()) != 0 || fd < 0 ||
-			    dup2(fds[1], 1) < 0 || dup2(fd, 2) < 0)
-				_exit(126);
-			execl(GEN_CHECK_PATH, GEN_CHECK_PATH,
-			      static_cast<char *>(nullptr));
-			_exit(127);
-		}
+		int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		ASSERT_GE(e, 0);
+		pid_t pid = start_in(
+		    scratch.dir(), GEN_CHECK_PATH, fds[1], e, [ignored] {
+			    return signal(SIGPIPE,
+					  ignored ? SIG_IGN : SIG_DFL) !=
+				   SIG_ERR;
+		    });
+		close(e);
 		close(fds[1]);
 		int status = -1;
 		ASSERT_EQ(waitpid(pid, &status, 0), pid);

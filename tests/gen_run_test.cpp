@@ -179,19 +179,11 @@ TEST(GenRun, FileSizeLimitFailsEachLongerInputFileOnce)
 // SIGPIPE at its default, as a shell would leave it.
 static int run_with_stderr(const fs::path &dir, int fd)
 {
-	pid_t pid = fork();
-	if (pid == 0) {
-		signal(SIGPIPE, SIG_DFL);
-		int null = open("/dev/null", O_WRONLY);
-		if (chdir(dir.c_str()) != 0 || null < 0 || dup2(null, 1) < 0)
-			_exit(126);
-		if (fd < 0)
-			close(2);
-		else if (dup2(fd, 2) < 0)
-			_exit(126);
-		execl(GEN_PATH, GEN_PATH, static_cast<char *>(nullptr));
-		_exit(127);
-	}
+	int null = open("/dev/null", O_WRONLY);
+	pid_t pid = start_in(dir, GEN_PATH, null, fd, [] {
+		return signal(SIGPIPE, SIG_DFL) != SIG_ERR;
+	});
+	close(null);
 	int status;
 	if (pid < 0 || waitpid(pid, &status, 0) != pid)
 		return -1;
@@ -240,15 +232,9 @@ TEST(GenRun, SeedsACaseOnceItsInputFileIsOpen)
 	const char *fifos[] = {".21.in", ".25.in"};
 	for (const char *name : fifos)
 		ASSERT_EQ(mkfifo((scratch.dir() / name).c_str(), 0600), 0);
-	pid_t pid = fork();
-	if (pid == 0) {
-		int null = open("/dev/null", O_WRONLY);
-		if (chdir(scratch.dir().c_str()) != 0 || null < 0 ||
-		    dup2(null, 1) < 0 || dup2(null, 2) < 0)
-			_exit(126);
-		execl(GEN_PATH, GEN_PATH, static_cast<char *>(nullptr));
-		_exit(127);
-	}
+	int null = open("/dev/null", O_WRONLY);
+	pid_t pid = start_in(scratch.dir(), GEN_PATH, null, null);
+	close(null);
 	Reaped reaped = {pid};
 	// Each FIFO is opened for reading a second after gen began to wait
 	// for it, so that its case's seed is a second it has not read

@@ -351,6 +351,27 @@ void expect_case_well_formed(const fs::path &dir, int k)
 }
 
 #ifndef _WIN32
+std::string longest_folder(char part, char end)
+{
+	std::string folder;
+	while (folder.size() + 201 < 4087)
+		folder += std::string(200, part) + "/";
+	return folder + std::string(4087 - folder.size(), end);
+}
+
+int start_in(const fs::path &dir, const char *program, int out, int err,
+	     const std::function<bool()> &setup)
+{
+	pid_t pid = fork();
+	if (pid != 0)
+		return pid;
+	if (chdir(dir.c_str()) != 0 || dup2(out, 1) < 0 ||
+	    (err < 0 ? close(2) : dup2(err, 2)) < 0 || (setup && !setup()))
+		_exit(126);
+	execl(program, program, static_cast<char *>(nullptr));
+	_exit(127);
+}
+
 bool waits_in_open(int pid)
 {
 	std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");

@@ -152,6 +152,18 @@ void write_made(const fs::path &dir, int k, const MadeCase &c);
 void expect_case_well_formed(const fs::path &dir, int k);
 
 #ifndef _WIN32
+// The longest folder name whose case files' paths Linux still opens, 4087
+// bytes (with its '/' and ".30.out", 4095): names of 200 of part, each
+// short enough for a file name, then end up to the length.
+std::string longest_folder(char part, char end);
+
+// Starts program in dir in a child, with standard output on out and
+// standard error on err (closed where err is -1), once setup has run
+// there and said true; the child ends with 126 where that fails, 127
+// where the program cannot run.  The caller closes out and err.
+int start_in(const fs::path &dir, const char *program, int out, int err,
+	     const std::function<bool()> &setup = {});
+
 // Whether process pid waits in an open, as /proc shows it.
 bool waits_in_open(int pid);
 
