@@ -91,9 +91,8 @@ std::string inject(const fs::path &dir, const std::string &name,
 		injections += " -e inject=" + f.syscall + ":" + f.action +
 			      ":when=" + std::to_string(f.nth);
 	}
-	return "ASAN_OPTIONS=detect_leaks=0 strace -o \"" + log + "\"" +
-	       relative + " -P \"" + utf8(dir / name) + "\" -e trace=" + trace +
-	       injections;
+	return tracing(log, relative + " -P \"" + utf8(dir / name) +
+				"\" -e trace=" + trace + injections);
 }
 
 class CaseFileFaults : public FaultInjection,
@@ -226,9 +225,9 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 		RunResult r = run_program(
 		    scratch.dir(),
 		    {.wrapper =
-			 "ASAN_OPTIONS=detect_leaks=0 strace -o \"" +
-			 utf8(log) + "\" -P \"" + utf8(scratch.dir() / e.file) +
-			 "\" -e trace=newfstatat,read,close -e inject=" +
+			 tracing(log, "-P \"" + utf8(scratch.dir() / e.file) +
+					  "\" -e trace=newfstatat,read,close "
+					  "-e inject=") +
 			 e.syscall + ":error=" + e.errno_name +
 			 ":when=" + std::to_string(e.nth) +
 			 (e.close_fails ? " -e inject=close:error=EINTR:when=1"
@@ -260,13 +259,11 @@ RunResult check_tracing_opens(const Scratch &scratch, std::string &trace,
 			      const std::string &args = "")
 {
 	fs::path log = scratch.root / "opens.txt";
-	RunResult r = run_program(
-	    scratch.dir(),
-	    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -e trace=openat "
-			"-o \"" +
-			utf8(log) + "\" " + traced,
-	     .args = args,
-	     .program = GEN_CHECK_PATH});
+	RunResult r =
+	    run_program(scratch.dir(),
+			{.wrapper = tracing(log, "-e trace=openat " + traced),
+			 .args = args,
+			 .program = GEN_CHECK_PATH});
 	trace = slurp(log);
 	return r;
 }
@@ -320,9 +317,7 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 	Scratch other;
 	write_made(other.dir(), 21, x);
 	const std::string swap_in = utf8(other.dir() / ".21.in");
-	std::string shim = std::string("env ASAN_OPTIONS=") +
-			   "verify_asan_link_order=0:detect_leaks=0 " +
-			   "LD_PRELOAD=\"" + SWAP_AT_STAT_PATH + "\" ";
+
 	struct {
 		const char *what;
 		std::function<MadeCase(int)> case_of;
@@ -397,8 +392,9 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 	    {".21.in changed before the case identical to it",
 	     [&](int k) { return k == 22 ? b : a; },
 	     "2 distinct: 21=23=24=25=26=27=28=29=30, 22",
-	     shim + "SWAP_AT=.23.in SWAP_PATH=.21.in SWAP_WITH=\"" + swap_in +
-		 "\""},
+	     preloading(SWAP_AT_STAT_PATH, "SWAP_AT=.23.in SWAP_PATH=.21.in "
+					   "SWAP_WITH=\"" +
+					       swap_in + "\"")},
 	    // A second open of .21.in would fail, and is never made.
 	    {"a later open of .21.in failing",
 	     [&](int k) { return k == 22 ? b : a; },
@@ -460,13 +456,10 @@ TEST_F(FaultInjection, GenCheckWritesAMessageInOneWrite)
 		write_file(folder + "/.21.in", "x");
 	}
 	fs::path log = scratch.root / "writes.txt";
-	RunResult r = run_program(
-	    scratch.dir(),
-	    {.wrapper = "ASAN_OPTIONS=detect_leaks=0 strace -e trace=write "
-			"-o \"" +
-			utf8(log) + "\"",
-	     .args = "'" + folder + "'",
-	     .program = GEN_CHECK_PATH});
+	RunResult r = run_program(scratch.dir(),
+				  {.wrapper = tracing(log, "-e trace=write"),
+				   .args = "'" + folder + "'",
+				   .program = GEN_CHECK_PATH});
 	EXPECT_EQ(r.err, "gen-check: " + shown +
 			     "/.21.in: byte 0: expected N, found 'x'; " +
 			     shown + "/.21.out is not judged against it\n");

@@ -922,14 +922,6 @@ TEST(GenCheck, FollowsLinks)
 	EXPECT_EQ(r.status, 1);
 }
 
-// The environment that preloads the library path into gen-check alone,
-// with the sanitizers' run-time allowing it before itself.
-std::string preloading(const char *path, const std::string &env)
-{
-	return "env ASAN_OPTIONS=verify_asan_link_order=0 " + env +
-	       " LD_PRELOAD=\"" + path + "\"";
-}
-
 // Reads that return a few bytes each, as they may on a network file
 // system, add up to the whole file.
 TEST(GenCheck, ReadsAFileInShortReads)

@@ -359,6 +359,18 @@ std::string longest_folder(char part, char end)
 	return folder + std::string(4087 - folder.size(), end);
 }
 
+std::string tracing(const fs::path &log, const std::string &options)
+{
+	return "ASAN_OPTIONS=detect_leaks=0 strace -o \"" + utf8(log) + "\" " +
+	       options;
+}
+
+std::string preloading(const char *path, const std::string &env)
+{
+	return "env ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " +
+	       env + " LD_PRELOAD=\"" + path + "\"";
+}
+
 int start_in(const fs::path &dir, const char *program, int out, int err,
 	     const std::function<bool()> &setup)
 {

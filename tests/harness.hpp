@@ -157,6 +157,16 @@ void expect_case_well_formed(const fs::path &dir, int k);
 // short enough for a file name, then end up to the length.
 std::string longest_folder(char part, char end);
 
+// The wrapper that runs a program under strace with the options given,
+// its trace into log.  A sanitized program's leak check cannot run under
+// a tracer.
+std::string tracing(const fs::path &log, const std::string &options);
+
+// The wrapper that preloads the library path into the program alone, with
+// env set too, the sanitizers' run-time allowing it before itself, and no
+// leak check, so that it runs under a tracer as well.
+std::string preloading(const char *path, const std::string &env);
+
 // Starts program in dir in a child, with standard output on out and
 // standard error on err (closed where err is -1), once setup has run
 // there and said true; the child ends with 126 where that fails, 127
