@@ -203,8 +203,7 @@ TEST_F(FaultInjection, KilledAtTheOpenOfAnAnswerFile)
 TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 {
 	Scratch scratch;
-	PinnedRun run = timed_run(scratch);
-	ASSERT_EQ(run.result.status, 0);
+	gens_folder(scratch);
 	struct {
 		const char *file, *syscall, *errno_name;
 		int err, nth;
@@ -273,8 +272,7 @@ RunResult check_tracing_opens(const Scratch &scratch, std::string &trace,
 TEST_F(FaultInjection, GenCheckNeverOpensADevice)
 {
 	Scratch scratch;
-	PinnedRun run = timed_run(scratch);
-	ASSERT_EQ(run.result.status, 0);
+	gens_folder(scratch);
 	fs::remove(scratch.dir() / ".23.in");
 	fs::create_symlink("/dev/zero", scratch.dir() / ".23.in");
 	std::string trace;
@@ -431,8 +429,7 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 		EXPECT_EQ(r.status, 0);
 	}
 	Scratch scratch;
-	PinnedRun run = timed_run(scratch);
-	ASSERT_EQ(run.result.status, 0);
+	gens_folder(scratch);
 	std::string trace;
 	RunResult r = check_tracing_opens(scratch, trace);
 	EXPECT_EQ(input_opens(trace), std::vector<int>(10, 1));

@@ -82,8 +82,7 @@ void expect_valid(const fs::path &dir, const std::string &said,
 TEST(GenCheck, PassesGensOwnRun)
 {
 	Scratch scratch;
-	PinnedRun run = timed_run(scratch);
-	ASSERT_EQ(run.result.status, 0);
+	PinnedRun run = gens_folder(scratch);
 	// Cases of one second are alike, and those of a later one follow.
 	std::vector<time_t> seeds =
 	    case_seeds(run, exact_but(scratch.dir(), {}));

@@ -210,6 +210,13 @@ PinnedRun timed_run(const Scratch &scratch, const RunOptions &o)
 	    [&](const fs::path &dir) { return run_program(dir, o); });
 }
 
+PinnedRun gens_folder(const Scratch &scratch)
+{
+	PinnedRun run = timed_run(scratch);
+	EXPECT_EQ(run.result.status, 0) << "gen failed: " << run.result.err;
+	return run;
+}
+
 struct CaseBytes {
 	std::string in, out;
 };

@@ -86,6 +86,9 @@ PinnedRun timed_run(const Scratch &scratch,
 		    const std::function<RunResult(const fs::path &)> &run);
 PinnedRun timed_run(const Scratch &scratch, const RunOptions &o = {});
 
+// gen's own folder: one run of gen in scratch's, which must succeed.
+PinnedRun gens_folder(const Scratch &scratch);
+
 // What the file name holds in a run whose cases were seeded with seed.
 const std::string &pinned_bytes(const std::string &name, time_t seed);
 
