@@ -101,8 +101,11 @@ static void keep_as_last_valid(std::size_t n, int group)
 // most, and a message shows 12 digits of a number and whether it goes on.
 // A NUL after them.
 static char out_bytes[13 + 1];
-// One message about a case: both paths, a reason and the words around.
-static char line[2 * case_path_room + 256];
+// One message's words after the name it begins with: at the longest, an
+// input file's fault and the path of its answer file, and the words
+// around them.
+static char line[sizeof ": ; is not judged against it" + fault_room +
+		 case_path_room];
 static Status status = all_valid;
 
 // One case's two files: the names opened in the folder, and their paths

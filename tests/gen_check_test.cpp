@@ -942,14 +942,24 @@ TEST(GenCheck, ReadsAFileInShortReads)
 			     run_words(scratch.dir()) + "\n");
 	EXPECT_EQ(r.status, 0);
 
-	// A file longer than is read: the last read is cut to the room left.
+	// A file longer than is read: the last read is cut to the room left,
+	// two bytes past the longest valid file, so that all the reads
+	// together return no more than that of it.
 	std::string longer = largest_input("\n");
 	size_t end = longer.size();
 	longer += std::string(100, '7');
 	write_file(scratch.dir() / ".30.in", longer);
-	r = run_program(scratch.dir(),
-			{.wrapper = preloading(SHORT_READS_PATH, ""),
-			 .program = GEN_CHECK_PATH});
+	size_t room = largest_input().size() + 2, want_total = room;
+	for (auto &name : twenty_names())
+		if (name != ".30.in")
+			want_total += fs::file_size(scratch.dir() / name);
+	fs::path total = scratch.root / "total";
+	r = run_program(
+	    scratch.dir(),
+	    {.wrapper = preloading(SHORT_READS_PATH,
+				   "SHORT_READS_TOTAL=\"" + utf8(total) + "\""),
+	     .program = GEN_CHECK_PATH});
+	EXPECT_EQ(slurp(total), std::to_string(want_total));
 	EXPECT_EQ(r.err, "gen-check: .30.in: byte " + std::to_string(end) +
 			     ": expected the end of the file after value "
 			     "100000, found the digit 7; .30.out is not judged "

@@ -1,12 +1,27 @@
 // Preloaded into a program under test: each read(2) returns at most a few
 // bytes, as a read may on a network file system.  Creates the file that
 // SHORT_READS_MARK names once it has cut a read short, so that a test knows
-// that it was in place.
+// that it was in place; at exit, writes into the file that
+// SHORT_READS_TOTAL names how many bytes all reads returned.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+static long long total;
+
+__attribute__((destructor)) static void write_total()
+{
+	const char *path = std::getenv("SHORT_READS_TOTAL");
+	if (path == nullptr)
+		return;
+	if (std::FILE *f = std::fopen(path, "w")) {
+		std::fprintf(f, "%lld", total);
+		std::fclose(f);
+	}
+}
 
 extern "C" ssize_t read(int fd, void *buf, size_t count)
 {
@@ -25,5 +40,8 @@ extern "C" ssize_t read(int fd, void *buf, size_t count)
 			marked = true;
 		}
 	}
-	return next(fd, buf, count);
+	ssize_t got = next(fd, buf, count);
+	if (got > 0)
+		total += got;
+	return got;
 }
