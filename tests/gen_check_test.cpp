@@ -376,7 +376,7 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	    // A backslash is a letter of the name, and the files beside that
 	    // are not the folder's.
 	    {"'cases\\'", 0, "ten valid cases", ""},
-	    // With standard input closed, a case file is opened as
+	    // With standard input closed, the folder is opened as
 	    // descriptor 0.
 	    {"cases <&-", 0, "ten valid cases", ""},
 #endif
