@@ -479,4 +479,22 @@ INSTANTIATE_TEST_SUITE_P(CaseFiles, CaseFileFaults,
 				 return id;
 			 });
 
+// A success line that cannot be written is named with the system's own
+// reason, whichever it is.
+TEST_F(FaultInjection, GenCheckNamesWhyItsOutputFailed)
+{
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	RunResult r =
+	    run_program(scratch.dir(),
+			{.wrapper = tracing(
+			     "/dev/null", "-e trace=write "
+					  "-e inject=write:error=EPERM:when=1"),
+			 .program = GEN_CHECK_PATH});
+	EXPECT_EQ(r.err, "gen-check: standard output: " +
+			     std::string(std::strerror(EPERM)) + "\n");
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.status, 2);
+}
+
 } // namespace
