@@ -241,6 +241,11 @@ TEST(GenCheck, SaysHowLongARunEachAnswerNeeds)
 	     [&](int k) -> const MadeCase & { return k == 25 ? three : one; },
 	     "2 distinct: 21=22=23=24=26=27=28=29=30, 25",
 	     "answers from runs of 1 to 3 values"},
+	    // The shortest not in case 21's group, as the longest is above.
+	    {"three, and one in case 25",
+	     [&](int k) -> const MadeCase & { return k == 25 ? one : three; },
+	     "2 distinct: 21=22=23=24=26=27=28=29=30, 25",
+	     "answers from runs of 1 to 3 values"},
 	    {"ones", [&](int) -> const MadeCase & { return ones; },
 	     "1 distinct: 21=22=23=24=25=26=27=28=29=30",
 	     "answers from runs of 100000 values", true},
