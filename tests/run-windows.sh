@@ -171,9 +171,40 @@ for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-che
 	echo "${check#$PWD/} with .25.in held open: status 2, '${said%$'\r'}'"
 done
 
+# Each gen-check.exe words a failure that the C library has no name for
+# in the system's own words, without a full stop or a line break, and one
+# that it has a name for as the POSIX host does; a link to nothing proves
+# a case file missing, and a loop of links is trouble.
+words=$scratch/words
+mkdir "$words" "$words/withloop" "$words/dangling"
+cp "$cases"/.??.* "$words/withloop"
+cp "$cases"/.??.* "$words/dangling"
+ln -sf .25.in "$words/withloop/.25.in"
+ln -sf nowhere/.25.in "$words/dangling/.25.in"
+ln -s loop2 "$words/loop1"
+ln -s loop1 "$words/loop2"
+folders=("tab	x" loop1 withloop dangling 'nowhere\deeper' 'withloop\.21.in')
+statuses=(2 2 2 1 2 2)
+said_of=(
+	'gen-check: tab\x09x: Invalid name'
+	'gen-check: loop1: The filename cannot be resolved'
+	'gen-check: withloop\.25.in: The filename cannot be resolved; withloop\.25.out is not judged against it'
+	'gen-check: dangling\.25.in: No such file or directory; dangling\.25.out is not judged against it'
+	'gen-check: nowhere\deeper: No such file or directory'
+	'gen-check: withloop\.21.in: Not a directory'
+)
+for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-check.exe"; do
+	for i in "${!folders[@]}"; do
+		said=$(cd "$words" && wine_run "$check" "${folders[i]}" 2>&1) && status=0 || status=$?
+		[ "$status" = "${statuses[i]}" ] && [ "$said" = "${said_of[i]}"$'\r' ] ||
+			fail "${check#$PWD/} '${folders[i]}': status $status, said '$said'"
+	done
+	echo "${check#$PWD/}: the system's words whole, the C library's where they mean the same, missing and trouble apart"
+done
+
 # On a console, where Wine shows what a program writes in this host's
-# UTF-8, messages name a Cyrillic and a CJK folder whole; into a pipe,
-# they are UTF-8 bytes.  The console is wide enough for a message.
+# UTF-8, messages name a Cyrillic and a CJK folder whole, once; into a
+# pipe, they are UTF-8 bytes.  The console is wide enough for a message.
 names="Кириллица 中文"
 mkdir "$scratch/$names"
 cp "$cases"/.??.* "$scratch/$names"
@@ -181,7 +212,7 @@ rm "$scratch/$names/.25.in"
 want="gen-check: $names\\.25.in: No such file or directory; $names\\.25.out is not judged against it"
 for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-check.exe"; do
 	said=$(cd "$scratch" && LANG=C.UTF-8 script -qec "stty cols 500; timeout $wine_seconds $wine '$check' '$names'" /dev/null | tr -d '\r') && status=0 || status=$?
-	[ "$status" = 1 ] && [[ $said == *"$want"* ]] ||
+	[ "$status" = 1 ] && [ "$(grep -oF -- "$want" <<<"$said" | wc -l)" = 1 ] ||
 		fail "${check#$PWD/} on a console: status $status, said '$said'"
 	said=$(cd "$scratch" && wine_run "$check" "$names" 2>&1 | tr -d '\r') || true
 	[ "$said" = "$want" ] || fail "${check#$PWD/} into a pipe: said '$said'"
