@@ -183,8 +183,11 @@ ln -sf .25.in "$words/withloop/.25.in"
 ln -sf nowhere/.25.in "$words/dangling/.25.in"
 ln -s loop2 "$words/loop1"
 ln -s loop1 "$words/loop2"
-folders=("tab	x" loop1 withloop dangling 'nowhere\deeper' 'withloop\.21.in')
-statuses=(2 2 2 1 2 2)
+# A path of some 20,000 letters, past any that Linux can name, reaches
+# the folder through the "." that Windows drops.
+long=dangling$(printf '\\.%.0s' $(seq 9999))
+folders=("tab	x" loop1 withloop dangling 'nowhere\deeper' 'withloop\.21.in' "$long")
+statuses=(2 2 2 1 2 2 1)
 said_of=(
 	'gen-check: tab\x09x: Invalid name'
 	'gen-check: loop1: The filename cannot be resolved'
@@ -192,12 +195,13 @@ said_of=(
 	'gen-check: dangling\.25.in: No such file or directory; dangling\.25.out is not judged against it'
 	'gen-check: nowhere\deeper: No such file or directory'
 	'gen-check: withloop\.21.in: Not a directory'
+	"gen-check: $long\\.25.in: No such file or directory; $long\\.25.out is not judged against it"
 )
 for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-check.exe"; do
 	for i in "${!folders[@]}"; do
 		said=$(cd "$words" && wine_run "$check" "${folders[i]}" 2>&1) && status=0 || status=$?
 		[ "$status" = "${statuses[i]}" ] && [ "$said" = "${said_of[i]}"$'\r' ] ||
-			fail "${check#$PWD/} '${folders[i]}': status $status, said '$said'"
+			fail "${check#$PWD/} '${folders[i]:0:80}': status $status, said '${said:0:300}'"
 	done
 	echo "${check#$PWD/}: the system's words whole, the C library's where they mean the same, missing and trouble apart"
 done
