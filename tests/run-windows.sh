@@ -207,16 +207,21 @@ for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-che
 done
 
 # On a console, where Wine shows what a program writes in this host's
-# UTF-8, messages name a Cyrillic and a CJK folder whole, once; into a
-# pipe, they are UTF-8 bytes.  The console is wide enough for a message.
+# UTF-8, each message names a Cyrillic and a CJK folder whole, once, and
+# a shorter message after a longer one holds nothing of it; into a pipe,
+# they are UTF-8 bytes.  The console is wide enough for a message, and
+# what Wine adds to show or hide the cursor is left out.
 names="Кириллица 中文"
 mkdir "$scratch/$names"
 cp "$cases"/.??.* "$scratch/$names"
 rm "$scratch/$names/.25.in"
-want="gen-check: $names\\.25.in: No such file or directory; $names\\.25.out is not judged against it"
+printf 1000000001 >"$scratch/$names/.27.out"
+want="gen-check: $names\\.25.in: No such file or directory; $names\\.25.out is not judged against it
+gen-check: $names\\.27.out: byte 0: expected the answer at most 1000000000, found 1000000001"
 for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-check.exe"; do
-	said=$(cd "$scratch" && LANG=C.UTF-8 script -qec "stty cols 500; timeout $wine_seconds $wine '$check' '$names'" /dev/null | tr -d '\r') && status=0 || status=$?
-	[ "$status" = 1 ] && [ "$(grep -oF -- "$want" <<<"$said" | wc -l)" = 1 ] ||
+	said=$(cd "$scratch" && LANG=C.UTF-8 script -qec "stty cols 500; timeout $wine_seconds $wine '$check' '$names'" /dev/null |
+		tr -d '\r' | sed 's/\x1b\[?25[hl]//g') && status=0 || status=$?
+	[ "$status" = 1 ] && [ "$said" = "$want" ] ||
 		fail "${check#$PWD/} on a console: status $status, said '$said'"
 	said=$(cd "$scratch" && wine_run "$check" "$names" 2>&1 | tr -d '\r') || true
 	[ "$said" = "$want" ] || fail "${check#$PWD/} into a pipe: said '$said'"
