@@ -106,22 +106,13 @@ bool use_case_folder(const wchar_t *folder, const char **why)
 		return false;
 	}
 	// Held open until the check ends, without FILE_SHARE_DELETE, so that
-	// the folder cannot be renamed or removed meanwhile.
+	// the folder cannot be renamed or removed meanwhile.  Its attributes
+	// are read even where it cannot be listed: the right to list it is
+	// asked for here.
 	HANDLE held = CreateFileW(
 	    f, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
 	    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 	if (held == INVALID_HANDLE_VALUE) {
-		*why = words_of(GetLastError());
-		return false;
-	}
-	// A folder's attributes are read even where it cannot be listed.
-	std::wmemcpy(wide_path, wide_prefix, wide_prefix_len);
-	std::wmemcpy(wide_path + wide_prefix_len, L"*", 2);
-	WIN32_FIND_DATAW entry;
-	HANDLE list = FindFirstFileW(wide_path, &entry);
-	if (list != INVALID_HANDLE_VALUE) {
-		FindClose(list);
-	} else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
 		*why = words_of(GetLastError());
 		return false;
 	}
