@@ -185,14 +185,15 @@ ln -s loop2 "$words/loop1"
 ln -s loop1 "$words/loop2"
 # Paths past any that Linux can name reach a folder through the "." and
 # ".." that Windows drops: one of some 20,000 letters, and one of some
-# 27,000 whose UTF-8 is more than half of the longest path's.
+# 27,000 whose UTF-8 is more than half of the longest path's; a folder
+# that is not there is named whole by as long a path.
 long=dangling$(printf '\\.%.0s' $(seq 9999))
 mkdir "$words/中中中"
 cp "$cases"/.??.* "$words/中中中"
 rm "$words/中中中/.25.in"
 wide=$(printf '中中中\\..\\%.0s' $(seq 3800))中中中
-folders=("tab	x" loop1 withloop dangling 'nowhere\deeper' 'withloop\.21.in' "$long" "$wide")
-statuses=(2 2 2 1 2 2 1 1)
+folders=("tab	x" loop1 withloop dangling 'nowhere\deeper' 'withloop\.21.in' "$long" "$wide" "${wide%中中中}nowhere")
+statuses=(2 2 2 1 2 2 1 1 2)
 said_of=(
 	'gen-check: tab\x09x: Invalid name'
 	'gen-check: loop1: The filename cannot be resolved'
@@ -202,6 +203,7 @@ said_of=(
 	'gen-check: withloop\.21.in: Not a directory'
 	"gen-check: $long\\.25.in: No such file or directory; $long\\.25.out is not judged against it"
 	"gen-check: $wide\\.25.in: No such file or directory; $wide\\.25.out is not judged against it"
+	"gen-check: ${wide%中中中}nowhere: No such file or directory"
 )
 for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-check.exe"; do
 	for i in "${!folders[@]}"; do
