@@ -19,9 +19,11 @@ using arg_char = char;
 inline constexpr std::size_t case_path_room = 4096;
 #endif
 
-// Takes the folder as given on the command line, or the current folder
-// where folder is null.  False, with the reason in why, if it is not a
-// folder whose files can be reached.
+// Takes hold of the folder as given on the command line, or of the
+// current folder where folder is null, for the rest of the check: every
+// case file is then read from that folder, whatever is renamed meanwhile.
+// False, with the reason in why, if it is not a folder whose files can be
+// reached.
 bool use_case_folder(const arg_char *folder, const char **why);
 
 // The folder as given, for messages.
