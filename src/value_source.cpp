@@ -52,9 +52,14 @@ int next_draw()
 }
 #endif
 
+unsigned seed_of_time(std::time_t t)
+{
+	return static_cast<unsigned>(t);
+}
+
 void seed_from_clock()
 {
-	seed_draws(static_cast<unsigned>(std::time(nullptr)));
+	seed_draws(seed_of_time(std::time(nullptr)));
 }
 
 long long draw_value()

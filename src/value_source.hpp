@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ctime>
+
 // Three 15-bit draws make one value in 0..1000000000.
 long long value_from_draws(long long r1, long long r2, long long r3);
 
@@ -17,6 +19,9 @@ inline int narrow_draw(long long r, long long rand_max)
 
 // Starts the draws over as srand(seed) starts rand().
 void seed_draws(unsigned seed);
+
+// The seed of a calendar time in whole seconds: its low 32 bits.
+unsigned seed_of_time(std::time_t t);
 
 // Seeds the draws with the calendar time in whole seconds.
 void seed_from_clock();

@@ -204,20 +204,32 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 {
 	Scratch scratch;
 	gens_folder(scratch);
+	fs::path log = scratch.root / "trace.txt";
+	// The call that looks at the open file is the host's: newfstatat
+	// on 64-bit glibc, statx on 32-bit.
+	run_program(scratch.dir(),
+		    {.wrapper = tracing(log, "-P \"" +
+						 utf8(scratch.dir() / ".25.in") +
+						 "\" -e trace=%stat,%fstat"),
+		     .program = GEN_CHECK_PATH});
+	std::string traced = slurp(log);
+	const std::string look = traced.substr(0, traced.find('('));
+	ASSERT_NE(look.find("stat"), std::string::npos) << traced;
 	struct {
-		const char *file, *syscall, *errno_name;
+		const char *file;
+		std::string syscall;
+		const char *errno_name;
 		int err, nth;
 		bool close_fails = false;
 	} errors[] = {{".25.in", "read", "EIO", EIO, 1},
 		      {".25.in", "read", "ESTALE", ESTALE, 1},
 		      {".25.in", "read", "EIO", EIO, 2},
 		      {".25.out", "read", "EIO", EIO, 2},
-		      {".25.in", "newfstatat", "EIO", EIO, 1},
+		      {".25.in", look, "EIO", EIO, 1},
 		      {".25.in", "read", "EIO", EIO, 1, true},
-		      {".25.in", "newfstatat", "EIO", EIO, 1, true}};
-	fs::path log = scratch.root / "trace.txt";
+		      {".25.in", look, "EIO", EIO, 1, true}};
 	for (auto &e : errors) {
-		SCOPED_TRACE(std::string(e.file) + ": " + e.syscall + " " +
+		SCOPED_TRACE(e.file + (": " + e.syscall) + " " +
 			     std::to_string(e.nth) + ", " + e.errno_name +
 			     (e.close_fails ? ", then close, EINTR" : ""));
 		// The calls on the open file, matched by its descriptor.
@@ -225,8 +237,8 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 		    scratch.dir(),
 		    {.wrapper =
 			 tracing(log, "-P \"" + utf8(scratch.dir() / e.file) +
-					  "\" -e trace=newfstatat,read,close "
-					  "-e inject=") +
+					  "\" -e trace=" + look +
+					  ",read,close -e inject=") +
 			 e.syscall + ":error=" + e.errno_name +
 			 ":when=" + std::to_string(e.nth) +
 			 (e.close_fails ? " -e inject=close:error=EINTR:when=1"

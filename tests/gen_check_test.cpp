@@ -6,6 +6,9 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -924,6 +927,36 @@ TEST(GenCheck, FollowsLinks)
 		      "\ngen-check: .25.in: " + std::strerror(ENOTDIR) +
 		      "; .25.out is not judged against it\n");
 	EXPECT_EQ(r.status, 1);
+
+	// A link to the folder is the folder.
+	fs::create_symlink(kept, scratch.dir() / "caselink");
+	r = run_check(scratch.dir(), "caselink");
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.out.rfind("ten valid cases", 0), 0u) << r.out;
+	EXPECT_EQ(r.status, 0);
+}
+
+// A case file of 2 GiB or more, past what a 32-bit offset holds, is read
+// as far as a valid one may go and named by the byte fault, as any longer
+// file is.  Sparse, so that it takes no room.
+TEST(GenCheck, NamesACaseFileOf2GiBByItsBytes)
+{
+	Scratch scratch;
+	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
+	std::uintmax_t in = fs::file_size(scratch.dir() / ".21.in"),
+		       out = fs::file_size(scratch.dir() / ".22.out");
+	fs::resize_file(scratch.dir() / ".21.in", std::uintmax_t{1} << 31);
+	fs::resize_file(scratch.dir() / ".22.out", std::uintmax_t{3} << 30);
+	RunResult r = run_check(scratch.dir());
+	EXPECT_EQ(r.err, "gen-check: .21.in: byte " + std::to_string(in) +
+			     ": expected the end of the file after value "
+			     "100000, found a NUL byte; .21.out is not judged "
+			     "against it\n"
+			     "gen-check: .22.out: byte " +
+			     std::to_string(out) +
+			     ": expected the end of the file after the "
+			     "answer, found a NUL byte\n");
+	EXPECT_EQ(r.status, 1);
 }
 
 // Reads that return a few bytes each, as they may on a network file
@@ -974,20 +1007,20 @@ TEST(GenCheck, ReadsAFileInShortReads)
 
 // gen-check on a folder of valid cases, with .25.in swapped for the file
 // with between its look and its open by the preloaded shim, which env
-// tells more, and run by then: .25.in alone is named, as what reason
-// says.
+// tells more, and run by runner, which the shim is not preloaded into:
+// .25.in alone is named, as what reason says.
 void expect_swapped_in_named(const Scratch &scratch, const fs::path &with,
 			     const std::string &env,
-			     const std::string &then = "",
+			     const std::string &runner = "",
 			     const std::string &reason = "not a regular file")
 {
 	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
 	RunResult r =
 	    run_program(scratch.dir(),
-			{.wrapper = preloading(SWAP_AT_STAT_PATH,
+			{.wrapper = runner +
+				    preloading(SWAP_AT_STAT_PATH,
 					       "SWAP_PATH=.25.in SWAP_WITH=\"" +
-						   utf8(with) + "\" " + env) +
-				    then,
+						   utf8(with) + "\" " + env),
 			 .program = GEN_CHECK_PATH});
 	EXPECT_EQ(r.err, "gen-check: .25.in: " + reason +
 			     "; .25.out is not judged against it\n");
@@ -1069,7 +1102,7 @@ TEST(GenCheck, ATerminalSwappedInStaysNoControllingTerminal)
 	fs::create_symlink(ptsname(master), terminal);
 	expect_swapped_in_named(scratch, terminal,
 				"SWAP_TERMINAL=\"" + utf8(mark) + "\"",
-				" setsid -w");
+				"setsid -w ");
 	close(master);
 	EXPECT_TRUE(fs::is_symlink(scratch.dir() / ".25.in"))
 	    << "never swapped";
@@ -1125,10 +1158,24 @@ TEST(GenCheck, OutputThatCannotBeWrittenIsTrouble)
 	    {"ASAN_OPTIONS=verify_asan_link_order=0 stdbuf -oL", "> /dev/full",
 	     ENOSPC},
 	};
+	// stdbuf preloads a library of its own word size, which a program
+	// of another, as a 32-bit build on a 64-bit host, cannot load.
+	bool stdbuf_fits =
+	    std::system(sizeof(void *) == 8
+			    ? "od -An -tx1 -j4 -N1 \"$(command -v stdbuf)\" "
+			      "| grep -qx ' 02'"
+			    : "od -An -tx1 -j4 -N1 \"$(command -v stdbuf)\" "
+			      "| grep -qx ' 01'") == 0;
 	for (auto &output : outputs)
 		for (const char *args : {"", "--help"}) {
 			SCOPED_TRACE(std::string(output.wrapper) + " " +
 				     output.redirect + " " + args);
+			if (std::strstr(output.wrapper, "stdbuf") != nullptr &&
+			    !stdbuf_fits) {
+				std::printf("row skipped: stdbuf is not of "
+					    "this build's word size\n");
+				continue;
+			}
 			RunResult r = run_program(
 			    scratch.dir(), {.wrapper = output.wrapper,
 					    .args = args,

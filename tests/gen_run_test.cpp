@@ -3,11 +3,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -45,15 +47,28 @@ TEST(GenRun, WritesTwentyExactFilesWithOrWithoutArguments)
 
 TEST(GenRun, OverwritesEarlierFiles)
 {
-	Scratch scratch;
-	auto junk = [](const fs::path &dir) {
-		for (auto &name : twenty_names())
-			std::ofstream(dir / name, std::ios::binary)
-			    << std::string(2000000, '7') << "\n-1 x";
+	std::vector<std::function<void(const fs::path &)>> leftovers = {
+	    [](const fs::path &dir) {
+		    for (auto &name : twenty_names())
+			    std::ofstream(dir / name, std::ios::binary)
+				<< std::string(2000000, '7') << "\n-1 x";
+	    },
+#ifndef _WIN32
+	    // Past what a 32-bit offset holds; sparse, as POSIX file systems
+	    // make it, so that it takes no room.
+	    [](const fs::path &dir) {
+		    std::ofstream(dir / ".25.in");
+		    fs::resize_file(dir / ".25.in", std::uintmax_t{3} << 30);
+	    },
+#endif
 	};
-	PinnedRun run = timed_run(scratch, junk,
-				  [](auto &dir) { return run_program(dir); });
-	expect_clean_run(scratch.dir(), run);
+	for (auto &leftover : leftovers) {
+		Scratch scratch;
+		PinnedRun run = timed_run(scratch, leftover, [](auto &dir) {
+			return run_program(dir);
+		});
+		expect_clean_run(scratch.dir(), run);
+	}
 }
 
 #ifndef _WIN32

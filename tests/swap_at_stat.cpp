@@ -27,8 +27,15 @@ extern "C" int fstatat(int dir, const char *__restrict name,
 		       struct stat *__restrict st, int flags) noexcept
 {
 	using fstatat_call = int (*)(int, const char *, struct stat *, int);
-	static fstatat_call next =
-	    reinterpret_cast<fstatat_call>(dlsym(RTLD_NEXT, "fstatat"));
+	static fstatat_call next = [] {
+		// The headers may give fstatat another symbol, such as
+		// fstatat64 where off_t is made 64 bits: this definition has
+		// the one that the program calls, and the next is found by it.
+		Dl_info self;
+		dladdr(reinterpret_cast<void *>(&fstatat), &self);
+		return reinterpret_cast<fstatat_call>(
+		    dlsym(RTLD_NEXT, self.dli_sname));
+	}();
 	int looked = next(dir, name, st, flags);
 	const char *target = std::getenv("SWAP_PATH"),
 		   *with = std::getenv("SWAP_WITH"),

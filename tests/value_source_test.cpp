@@ -161,3 +161,20 @@ TEST(SeedFromClock, SameSecondGivesSameSequence)
 		seed_b++;
 	EXPECT_EQ(b, first_value(seed_b));
 }
+
+// A time past 2^31 seconds, as from 2038 on, is a seed of its own, and one
+// past 2^32 is cut to its low 32 bits: the clock must hold such a time.
+TEST(SeedOfTime, IsTheTimesLow32Bits)
+{
+	static_assert(sizeof(std::time_t) >= 8, "a clock that ends in 2038");
+	const struct {
+		std::time_t t;
+		unsigned seed;
+	} times[] = {{0, 0},
+		     {1000, 1000},
+		     {std::time_t{1} << 31, 2147483648u},
+		     {(std::time_t{1} << 32) - 1, 4294967295u},
+		     {(std::time_t{1} << 32) + 7, 7}};
+	for (auto &t : times)
+		EXPECT_EQ(seed_of_time(t.t), t.seed) << t.t;
+}
