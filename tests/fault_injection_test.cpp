@@ -207,11 +207,11 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 	fs::path log = scratch.root / "trace.txt";
 	// The call that looks at the open file is the host's: newfstatat
 	// on 64-bit glibc, statx on 32-bit.
-	run_program(scratch.dir(),
-		    {.wrapper = tracing(log, "-P \"" +
-						 utf8(scratch.dir() / ".25.in") +
-						 "\" -e trace=%stat,%fstat"),
-		     .program = GEN_CHECK_PATH});
+	run_program(
+	    scratch.dir(),
+	    {.wrapper = tracing(log, "-P \"" + utf8(scratch.dir() / ".25.in") +
+					 "\" -e trace=%stat,%fstat"),
+	     .program = GEN_CHECK_PATH});
 	std::string traced = slurp(log);
 	const std::string look = traced.substr(0, traced.find('('));
 	ASSERT_NE(look.find("stat"), std::string::npos) << traced;

@@ -1015,13 +1015,12 @@ void expect_swapped_in_named(const Scratch &scratch, const fs::path &with,
 			     const std::string &reason = "not a regular file")
 {
 	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
-	RunResult r =
-	    run_program(scratch.dir(),
-			{.wrapper = runner +
-				    preloading(SWAP_AT_STAT_PATH,
-					       "SWAP_PATH=.25.in SWAP_WITH=\"" +
-						   utf8(with) + "\" " + env),
-			 .program = GEN_CHECK_PATH});
+	RunResult r = run_program(
+	    scratch.dir(),
+	    {.wrapper = runner + preloading(SWAP_AT_STAT_PATH,
+					    "SWAP_PATH=.25.in SWAP_WITH=\"" +
+						utf8(with) + "\" " + env),
+	     .program = GEN_CHECK_PATH});
 	EXPECT_EQ(r.err, "gen-check: .25.in: " + reason +
 			     "; .25.out is not judged against it\n");
 	EXPECT_EQ(r.status, 1);
