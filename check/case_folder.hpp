@@ -15,8 +15,10 @@ inline constexpr std::size_t path_units = 32768;
 inline constexpr std::size_t case_path_room = 3 * path_units;
 #else
 using arg_char = char;
-// The longest path that Linux opens, terminator included.
-inline constexpr std::size_t case_path_room = 4096;
+// The longest folder path that Linux opens, terminator included, and a
+// separator and a case file's name after it: case files are opened in the
+// folder, and their paths only shown.
+inline constexpr std::size_t case_path_room = 4096 + sizeof "/.30.out" - 1;
 #endif
 
 // Takes hold of the folder as given on the command line, or of the

@@ -7,9 +7,8 @@
 
 #include "case_folder.hpp"
 
-// The folder as given, to show; its path with a separator, to show and,
-// on POSIX, to open by, empty for the current folder.  Set by
-// use_case_folder, once.
+// The folder as given, and its path with a separator (empty for the
+// current folder), both to show.  Set by use_case_folder, once.
 extern const char *folder_shown;
 extern char folder_prefix[case_path_room];
 

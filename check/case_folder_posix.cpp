@@ -24,22 +24,18 @@ static int folder_fd;
 bool use_case_folder(const char *folder, const char **why)
 {
 	folder_shown = folder != nullptr ? folder : ".";
-	if (folder != nullptr) {
-		std::size_t len = std::strlen(folder);
-		bool has_separator = folder[len - 1] == '/';
-		if (len + !has_separator + name_room > case_path_room) {
-			*why = std::strerror(ENAMETOOLONG);
-			return false;
-		}
-		std::snprintf(folder_prefix, sizeof folder_prefix, "%s%s",
-			      folder, has_separator ? "" : "/");
-	}
 	folder_fd = open(folder_shown, search_only | O_DIRECTORY);
 	// Its entry "." is found only where the folder can be searched.
 	struct stat st;
 	if (folder_fd < 0 || fstatat(folder_fd, ".", &st, 0) != 0) {
 		*why = std::strerror(errno);
 		return false;
+	}
+	// A path that opened is short enough for its prefix.
+	if (folder != nullptr) {
+		std::size_t len = std::strlen(folder);
+		std::snprintf(folder_prefix, sizeof folder_prefix, "%s%s",
+			      folder, folder[len - 1] == '/' ? "" : "/");
 	}
 	return true;
 }

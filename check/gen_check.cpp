@@ -285,8 +285,11 @@ static void check_folder(const arg_char *folder)
 		cases[i].same_as = check_input(i, f);
 		check_answer(i, f);
 	}
-	if (status == all_valid)
+	if (status == all_valid) {
+		// The fallback of flush_output_and_status reads errno.
+		errno = 0;
 		print_groups();
+	}
 }
 
 // The argument arg is the option s.
@@ -313,6 +316,7 @@ int main(int argc, char **argv)
 	bool asks_help = folder != nullptr && is_option(folder, "--help");
 #endif
 	if (asks_help) {
+		errno = 0;
 		std::fputs(help, stdout);
 	} else if (argc > 2 || (folder != nullptr &&
 				(folder[0] == '-' || folder[0] == 0))) {

@@ -78,6 +78,7 @@ bool case_file_close()
 		errno = 0;
 		if (std::fclose(file) != 0)
 			note_error(errno);
+		file = nullptr;
 	}
 	if (file_errno == 0)
 		return true;

@@ -38,6 +38,7 @@ struct Step {
 // An input file is written in several calls, an answer file in one.
 const Step steps[] = {
     {"open", "openat", "EACCES", EACCES, 1, false},
+    {"open refused", "openat", "EPERM", EPERM, 1, false},
     {"first write", "write", "ENOSPC", ENOSPC, 1, false},
     {"later write", "write", "EIO", EIO, 3, true},
     {"close", "close", "EDQUOT", EDQUOT, 1, false},
@@ -262,6 +263,26 @@ TEST_F(FaultInjection, GenCheckNamesAFileItCannotRead)
 	}
 }
 
+// A case file gone between its look and its open is missing, as one gone
+// before the look is: a fault, not trouble.  In a folder below the
+// current one, so that strace matches the name as it is opened there.
+TEST_F(FaultInjection, GenCheckCallsAFileGoneBeforeItsOpenMissing)
+{
+	Scratch scratch;
+	write_folder(scratch.dir() / "cases", [](int) { return time_t{1000}; });
+	RunResult r = run_program(
+	    scratch.dir(),
+	    {.wrapper = tracing("/dev/null", "-P .25.in -e trace=openat "
+					     "-e inject=openat:error=ENOENT"),
+	     .args = "cases",
+	     .program = GEN_CHECK_PATH});
+	EXPECT_EQ(r.err, "gen-check: cases/.25.in: " +
+			     std::string(std::strerror(ENOENT)) +
+			     "; cases/.25.out is not judged against it\n");
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.status, 1);
+}
+
 // gen-check run in the folder of scratch under strace, with the trace of
 // its opens put into trace; traced is strace's options beyond that, and
 // then what runs before gen-check, and args gen-check's arguments.
@@ -450,35 +471,57 @@ TEST_F(FaultInjection, GenCheckReadsEachInputFileOnce)
 
 // A message is written to standard error in one write, so that it stays
 // one line beside another program's: here the longest that names case
-// files, two paths of control characters, each shown as four bytes.
+// files, the longest fault between two paths of control characters, each
+// shown as four bytes; and one of 33792 bytes, just as long as the most
+// that gen-check writes at once, from a folder that is no path.
 TEST_F(FaultInjection, GenCheckWritesAMessageInOneWrite)
 {
 	Scratch scratch;
-	// The longest folder, of control characters: made from inside the
-	// run folder, as its whole path would be longer than a path may be.
 	std::string folder = longest_folder('\x01', '\x02'), shown;
 	for (char c : folder)
 		shown += c == '/' ? "/" : c == '\x01' ? "\\x01" : "\\x02";
-	{
-		InFolder in_folder(scratch.dir());
-		write_folder(folder, [](int) { return time_t{1000}; });
-		write_file(folder + "/.21.in", "x");
-	}
+	const std::string fault = largest_input() + "\r";
+	write_folder(scratch.root / "faulty", [](int) { return time_t{1000}; });
+	write_file(scratch.root / "faulty" / ".21.in", fault);
+	copy_to_long_folder(scratch.dir(), folder, scratch.root / "faulty");
+	const std::string no_path(8440, '\x01');
+	std::string no_path_shown;
+	for (size_t i = 0; i < no_path.size(); i++)
+		no_path_shown += "\\x01";
+	struct {
+		std::string folder, err;
+		int status;
+	} rows[] = {
+	    {folder,
+	     "gen-check: " + shown + "/.21.in: byte " +
+		 std::to_string(fault.size() - 1) +
+		 ": expected the end of the file after value 100000, found a "
+		 "carriage return; " +
+		 shown + "/.21.out is not judged against it\n",
+	     1},
+	    {no_path,
+	     "gen-check: " + no_path_shown + ": " +
+		 std::strerror(ENAMETOOLONG) + "\n",
+	     2},
+	};
+	ASSERT_EQ(rows[1].err.size(), 33792u);
 	fs::path log = scratch.root / "writes.txt";
-	RunResult r = run_program(scratch.dir(),
-				  {.wrapper = tracing(log, "-e trace=write"),
-				   .args = "'" + folder + "'",
-				   .program = GEN_CHECK_PATH});
-	EXPECT_EQ(r.err, "gen-check: " + shown +
-			     "/.21.in: byte 0: expected N, found 'x'; " +
-			     shown + "/.21.out is not judged against it\n");
-	EXPECT_EQ(r.status, 1);
-	std::string trace = slurp(log);
-	int writes = 0;
-	for (size_t at = trace.find("write(2,"); at != std::string::npos;
-	     at = trace.find("write(2,", at + 1))
-		writes++;
-	EXPECT_EQ(writes, 1) << trace.substr(0, 300);
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.err.substr(0, 40));
+		RunResult r = run_program(
+		    scratch.dir(), {.wrapper = tracing(log, "-e trace=write"),
+				    .args = "'" + row.folder + "'",
+				    .program = GEN_CHECK_PATH});
+		EXPECT_EQ(r.err, row.err);
+		EXPECT_EQ(r.status, row.status);
+		std::string trace = slurp(log);
+		int writes = 0;
+		for (size_t at = trace.find("write(2,");
+		     at != std::string::npos;
+		     at = trace.find("write(2,", at + 1))
+			writes++;
+		EXPECT_EQ(writes, 1) << trace.substr(0, 300);
+	}
 }
 
 // One test per file, so that ctest -j spreads them.

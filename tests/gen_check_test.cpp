@@ -227,6 +227,7 @@ TEST(GenCheck, SaysHowLongARunEachAnswerNeeds)
 	const MadeCase three = {30, {1000, 10, 10, 10}, 30, 1000},
 		       zeros = {5, {}, 0, 0},
 		       one = {30, {1000, 30, 20}, 30, 1000},
+		       two = {30, {1000, 15, 15}, 30, 1000},
 		       ones = {100000, {}, 100000, 1};
 	struct {
 		const char *what;
@@ -237,6 +238,9 @@ TEST(GenCheck, SaysHowLongARunEachAnswerNeeds)
 	    {"three", [&](int) -> const MadeCase & { return three; },
 	     "1 distinct: 21=22=23=24=25=26=27=28=29=30",
 	     "answers from runs of 3 values"},
+	    {"two", [&](int) -> const MadeCase & { return two; },
+	     "1 distinct: 21=22=23=24=25=26=27=28=29=30",
+	     "answers from runs of 2 values"},
 	    {"zeros", [&](int) -> const MadeCase & { return zeros; },
 	     "1 distinct: 21=22=23=24=25=26=27=28=29=30",
 	     "answers from runs of 0 values"},
@@ -288,8 +292,12 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 #ifndef _WIN32
 	const std::string longest = longest_folder('d', 'e');
 	const std::string one_more = longest + "e";
-	// As long, with a faulty .21.in: a message of two such paths, whole.
-	const std::string faulty_longest = longest.substr(0, 4086) + "f";
+	// One byte shorter, so that a separator after it is still a path.
+	const std::string shorter = longest.substr(0, longest.size() - 1);
+	// As long, with the longest fault in .21.in: the longest message, of
+	// two such paths, whole.
+	const std::string faulty_longest = shorter + "f";
+	const std::string longest_fault = largest_input() + "\r";
 	// C1 controls, NEL and CSI, as UTF-8, and 0x9b and a cut sequence,
 	// which are not UTF-8: each byte shown escaped; other letters whole.
 	const std::string controls = "line\nbreak\ttab\x1f"
@@ -373,11 +381,13 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 		 std::strerror(ENAMETOOLONG) + "\n"},
 	    {longest, 0, "ten valid cases", ""},
 	    // Its own separator, not one more, makes the paths.
-	    {longest + "/", 0, "ten valid cases", ""},
+	    {shorter + "/", 0, "ten valid cases", ""},
 	    {faulty_longest, 1, "",
-	     "gen-check: " + faulty_longest +
-		 "/.21.in: byte 0: expected N, found 'x'; " + faulty_longest +
-		 "/.21.out is not judged against it\n"},
+	     "gen-check: " + faulty_longest + "/.21.in: byte " +
+		 std::to_string(longest_fault.size() - 1) +
+		 ": expected the end of the file after value 100000, found a "
+		 "carriage return; " +
+		 faulty_longest + "/.21.out is not judged against it\n"},
 	    {one_more, 2, "",
 	     "gen-check: " + one_more + ": " + std::strerror(ENAMETOOLONG) +
 		 line_break},
@@ -399,6 +409,10 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	    {"a b", 2, "", usage},
 	    {"-x", 2, "", usage},
 	    {"--helpx", 2, "", usage},
+	    // Like --help but for its dashes: a folder that is not there.
+	    {"xxhelp", 2, "",
+	     "gen-check: xxhelp: " + std::string(std::strerror(ENOENT)) +
+		 line_break},
 	    {"--help extra", 2, "", usage},
 	    {"--verbose .", 2, "", usage},
 	};
@@ -420,14 +434,12 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 	}
 	// Longer than a path that Linux opens from the root: made and filled
 	// from inside the run folder.
-	ASSERT_EQ(
-	    std::system(("cd '" + scratch.dir().string() + "' && mkdir -p '" +
-			 longest + "' '" + one_more + "' '" + faulty_longest +
-			 "' && cp cases/.[23]?.* '" + longest +
-			 "' && cp cases/.[23]?.* '" + faulty_longest +
-			 "' && printf x > '" + faulty_longest + "/.21.in'")
-			    .c_str()),
-	    0);
+	copy_to_long_folder(scratch.dir(), longest, scratch.dir() / "cases");
+	copy_to_long_folder(scratch.dir(), shorter, scratch.dir() / "cases");
+	write_folder(scratch.root / "faulty", seed);
+	write_file(scratch.root / "faulty" / ".21.in", longest_fault);
+	copy_to_long_folder(scratch.dir(), faulty_longest,
+			    scratch.root / "faulty");
 #endif
 	for (auto &row : rows) {
 		SCOPED_TRACE(row.args.substr(0, 40));
@@ -437,6 +449,10 @@ TEST(GenCheck, TakesTheFolderAsTheHostNamesIt)
 		EXPECT_EQ(r.out.empty(), row.out.empty());
 		EXPECT_EQ(r.err, row.err);
 	}
+	// The help ends with a line break, as a text does.
+	RunResult help = run_check(scratch.dir(), "--help");
+	EXPECT_TRUE(help.out.ends_with("cannot be written)." + line_break))
+	    << help.out;
 }
 
 #ifndef _WIN32
@@ -564,12 +580,29 @@ const Corruption corruptions[] = {
 			   s.substr(last) +
 			   "; .22.out is not judged against it");
      }},
+    // The bytes of the valid .21.in before it, and one more.
+    {"a NUL byte after a copy of the case before", ".22.in",
+     [](std::string &s) {
+	     s += '\0';
+	     return at(s.size() - 1,
+		       "expected the end of the file after value 100000, "
+		       "found a NUL byte; .22.out is not judged against it");
+     }},
     {"line break at the end", ".22.in",
      [](std::string &s) {
 	     s += "\n";
 	     return at(s.size() - 1,
 		       "expected the end of the file after value 100000, "
 		       "found a line break; .22.out is not judged against it");
+     }},
+    {"CR CR LF after the header", ".23.in",
+     [](std::string &s) {
+	     size_t end = s.find('\n');
+	     size_t cr = s[end - 1] == '\r' ? end - 1 : end;
+	     s.replace(cr, end + 1 - cr, "\r\r\n");
+	     return at(cr + 1, "expected a line break after the carriage "
+			       "return, found a carriage return; .23.out is "
+			       "not judged against it");
      }},
     {"value above 1000000000", ".23.in",
      [](std::string &s) {
@@ -864,7 +897,7 @@ TEST(GenCheck, NamesWhatIsNotARegularFile)
 	Reaped reaped = {writer};
 	ASSERT_TRUE(waits_in_open(writer)) << "the writer never waited";
 	fs::remove(scratch.dir() / ".29.out");
-	make_socket(scratch.dir(), ".29.out");
+	ASSERT_NO_FATAL_FAILURE(make_socket(scratch.dir(), ".29.out"));
 	want = "gen-check: .23.in: not a regular file; .23.out is not judged "
 	       "against it\n" +
 	       want + "gen-check: .27.out: not a regular file\n" +
@@ -1131,10 +1164,12 @@ TEST(GenCheck, ClosesEachFile)
 		rlimit five = {5, 5};
 		return setrlimit(RLIMIT_NOFILE, &five) == 0;
 	});
+	Reaped reaped = {pid};
 	close(o);
 	close(e);
 	int status = -1;
 	ASSERT_EQ(waitpid(pid, &status, 0), pid);
+	reaped.pid = 0;
 	EXPECT_EQ(slurp(err), "");
 	EXPECT_NE(slurp(out), "");
 	ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -1209,10 +1244,12 @@ TEST(GenCheck, AClosedPipeEndsItAsOtherTools)
 					  ignored ? SIG_IGN : SIG_DFL) !=
 				   SIG_ERR;
 		    });
+		Reaped reaped = {pid};
 		close(e);
 		close(fds[1]);
 		int status = -1;
 		ASSERT_EQ(waitpid(pid, &status, 0), pid);
+		reaped.pid = 0;
 		if (ignored) {
 			ASSERT_TRUE(WIFEXITED(status)) << status;
 			EXPECT_EQ(WEXITSTATUS(status), 2);
@@ -1306,6 +1343,17 @@ TEST(GenCheck, NamesWhatItMayNotRead)
 	fs::permissions(scratch.dir(), fs::perms::owner_all);
 	EXPECT_EQ(r.err,
 		  "gen-check: .: " + std::string(std::strerror(EACCES)) + "\n");
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.status, 2);
+
+	// A folder that may be listed and not searched is named alone, with
+	// the reason its files cannot be reached.
+	fs::path listed = scratch.dir() / "listed";
+	write_folder(listed, [](int) { return time_t{1000}; });
+	fs::permissions(listed, fs::perms::owner_read | fs::perms::owner_write);
+	r = run_check(scratch.dir(), "listed");
+	EXPECT_EQ(r.err, "gen-check: listed: " +
+			     std::string(std::strerror(EACCES)) + "\n");
 	EXPECT_EQ(r.out, "");
 	EXPECT_EQ(r.status, 2);
 }

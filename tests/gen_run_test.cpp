@@ -199,9 +199,11 @@ static int run_with_stderr(const fs::path &dir, int fd)
 		return signal(SIGPIPE, SIG_DFL) != SIG_ERR;
 	});
 	close(null);
+	Reaped reaped = {pid};
 	int status;
 	if (pid < 0 || waitpid(pid, &status, 0) != pid)
 		return -1;
+	reaped.pid = 0;
 	return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -105,8 +105,21 @@ Scratch::Scratch()
 	root = fs::canonical(root);
 }
 
+// Gives the owner back the rights to every folder under p that a test
+// took away, however the test ended, so that all can be removed.
+static void give_back_rights(const fs::path &p)
+{
+	std::error_code ec;
+	if (!fs::is_directory(fs::symlink_status(p, ec)))
+		return;
+	fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ec);
+	for (auto &entry : fs::directory_iterator(p, ec))
+		give_back_rights(entry.path());
+}
+
 Scratch::~Scratch()
 {
+	give_back_rights(root);
 	std::error_code ec;
 	fs::remove_all(root, ec);
 }
@@ -361,9 +374,26 @@ void expect_case_well_formed(const fs::path &dir, int k)
 std::string longest_folder(char part, char end)
 {
 	std::string folder;
-	while (folder.size() + 201 < 4087)
+	while (folder.size() + 201 < 4095)
 		folder += std::string(200, part) + "/";
-	return folder + std::string(4087 - folder.size(), end);
+	return folder + std::string(4095 - folder.size(), end);
+}
+
+void copy_to_long_folder(const fs::path &dir, const std::string &folder,
+			 const fs::path &from)
+{
+	// One name at a time: a longer path than Linux opens is never made.
+	InFolder in_folder(dir);
+	for (size_t at = 0; at < folder.size();) {
+		size_t end = std::min(folder.find('/', at), folder.size());
+		fs::path part = folder.substr(at, end - at);
+		fs::create_directories(part);
+		fs::current_path(part);
+		at = end + 1;
+	}
+	for (auto &name : twenty_names())
+		fs::copy_file(from / name, name,
+			      fs::copy_options::overwrite_existing);
 }
 
 std::string tracing(const fs::path &log, const std::string &options)

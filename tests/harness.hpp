@@ -155,10 +155,14 @@ void write_made(const fs::path &dir, int k, const MadeCase &c);
 void expect_case_well_formed(const fs::path &dir, int k);
 
 #ifndef _WIN32
-// The longest folder name whose case files' paths Linux still opens, 4087
-// bytes (with its '/' and ".30.out", 4095): names of 200 of part, each
-// short enough for a file name, then end up to the length.
+// The longest folder path that Linux opens, 4095 bytes: names of 200 of
+// part, each short enough for a file name, then end up to the length.
 std::string longest_folder(char part, char end);
+
+// Makes folder in dir, a path that Linux opens from dir though perhaps
+// not from the root, and copies the case files of from into it.
+void copy_to_long_folder(const fs::path &dir, const std::string &folder,
+			 const fs::path &from);
 
 // The wrapper that runs a program under strace with the options given,
 // its trace into log.  A sanitized program's leak check cannot run under
