@@ -974,6 +974,9 @@ TEST(GenCheck, FollowsLinks)
 // file is.  Sparse, so that it takes no room.
 TEST(GenCheck, NamesACaseFileOf2GiBByItsBytes)
 {
+	std::string why = no_file_of(std::uintmax_t{3} << 30);
+	if (!why.empty())
+		GTEST_SKIP() << why;
 	Scratch scratch;
 	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
 	std::uintmax_t in = fs::file_size(scratch.dir() / ".21.in"),

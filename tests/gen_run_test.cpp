@@ -47,29 +47,37 @@ TEST(GenRun, WritesTwentyExactFilesWithOrWithoutArguments)
 
 TEST(GenRun, OverwritesEarlierFiles)
 {
-	std::vector<std::function<void(const fs::path &)>> leftovers = {
-	    [](const fs::path &dir) {
-		    for (auto &name : twenty_names())
-			    std::ofstream(dir / name, std::ios::binary)
-				<< std::string(2000000, '7') << "\n-1 x";
-	    },
-#ifndef _WIN32
-	    // Past what a 32-bit offset holds; sparse, as POSIX file systems
-	    // make it, so that it takes no room.
-	    [](const fs::path &dir) {
-		    std::ofstream(dir / ".25.in");
-		    fs::resize_file(dir / ".25.in", std::uintmax_t{3} << 30);
-	    },
-#endif
+	Scratch scratch;
+	auto junk = [](const fs::path &dir) {
+		for (auto &name : twenty_names())
+			std::ofstream(dir / name, std::ios::binary)
+			    << std::string(2000000, '7') << "\n-1 x";
 	};
-	for (auto &leftover : leftovers) {
-		Scratch scratch;
-		PinnedRun run = timed_run(scratch, leftover, [](auto &dir) {
-			return run_program(dir);
-		});
-		expect_clean_run(scratch.dir(), run);
-	}
+	PinnedRun run = timed_run(scratch, junk,
+				  [](auto &dir) { return run_program(dir); });
+	expect_clean_run(scratch.dir(), run);
 }
+
+#ifndef _WIN32
+// A leftover past what a 32-bit offset holds is written anew too.  Sparse,
+// as POSIX file systems make it, so that it takes no room.
+TEST(GenRun, OverwritesALeftoverOf3GiB)
+{
+	const std::uintmax_t size = std::uintmax_t{3} << 30;
+	std::string why = no_file_of(size);
+	if (!why.empty())
+		GTEST_SKIP() << why;
+	Scratch scratch;
+	PinnedRun run = timed_run(
+	    scratch,
+	    [&](const fs::path &dir) {
+		    std::ofstream(dir / ".25.in");
+		    fs::resize_file(dir / ".25.in", size);
+	    },
+	    [](auto &dir) { return run_program(dir); });
+	expect_clean_run(scratch.dir(), run);
+}
+#endif
 
 #ifndef _WIN32
 TEST(GenRun, ClosedStandardOutputIsANormalRun)

@@ -18,6 +18,7 @@
 #include <stdlib.h> // _wsystem
 #else
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #endif
@@ -377,6 +378,16 @@ std::string longest_folder(char part, char end)
 	while (folder.size() + 201 < 4095)
 		folder += std::string(200, part) + "/";
 	return folder + std::string(4095 - folder.size(), end);
+}
+
+std::string no_file_of(std::uintmax_t size)
+{
+	rlimit limit;
+	if (getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+	    limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < size)
+		return "a file size limit of " +
+		       std::to_string(limit.rlim_cur) + " bytes";
+	return "";
 }
 
 void copy_to_long_folder(const fs::path &dir, const std::string &folder,

@@ -4,6 +4,7 @@
 // folders, and knows to the byte what each of gen's files must hold for a
 // given clock second.
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -158,6 +159,10 @@ void expect_case_well_formed(const fs::path &dir, int k);
 // The longest folder path that Linux opens, 4095 bytes: names of 200 of
 // part, each short enough for a file name, then end up to the length.
 std::string longest_folder(char part, char end);
+
+// Why this process may not make a file of size bytes, or empty where it
+// may: a file size limit below it.
+std::string no_file_of(std::uintmax_t size);
 
 // Makes folder in dir, a path that Linux opens from dir though perhaps
 // not from the root, and copies the case files of from into it.
