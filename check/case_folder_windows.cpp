@@ -1,11 +1,17 @@
 // The case files as Windows names and opens them: a path in UTF-16 where
-// '\' and '/' both separate, shown in messages in UTF-8.
+// '\' and '/' both separate, shown in messages in UTF-8.  Every case file
+// is looked at and opened relative to the folder, held open from the
+// start, so that the check stays in that folder whatever is renamed or
+// repointed meanwhile: the system's own calls (ntdll) name a file by a
+// folder's handle and a name in it, the C runtime's only by path.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <winternl.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -13,11 +19,10 @@
 #include "case_folder_host.hpp"
 #include "in_use.hpp"
 
-// The folder's path with a separator, in UTF-16 to open by and in UTF-8
-// to show; the path being opened.
+// The folder, held open; its path with a separator, in UTF-16 and in
+// UTF-8 to show.
+static HANDLE folder_handle;
 static wchar_t wide_prefix[path_units];
-static std::size_t wide_prefix_len;
-static wchar_t wide_path[path_units];
 static char shown_utf8[case_path_room];
 
 static void to_utf8(const wchar_t *from, char *to, std::size_t size)
@@ -86,14 +91,14 @@ bool use_case_folder(const wchar_t *folder, const char **why)
 		*why = std::strerror(ENAMETOOLONG);
 		return false;
 	}
-	wide_prefix_len = 0;
+	std::size_t prefix_len = 0;
 	if (folder != nullptr) {
 		std::wmemcpy(wide_prefix, folder, len);
-		wide_prefix_len = len;
+		prefix_len = len;
 		if (!has_separator)
-			wide_prefix[wide_prefix_len++] = L'\\';
+			wide_prefix[prefix_len++] = L'\\';
 	}
-	wide_prefix[wide_prefix_len] = L'\0';
+	wide_prefix[prefix_len] = L'\0';
 	to_utf8(wide_prefix, folder_prefix, sizeof folder_prefix);
 
 	DWORD attributes = GetFileAttributesW(f);
@@ -109,51 +114,83 @@ bool use_case_folder(const wchar_t *folder, const char **why)
 	// the folder cannot be renamed or removed meanwhile.  Its attributes
 	// are read even where it cannot be listed: the right to list it is
 	// asked for here.
-	HANDLE held = CreateFileW(
+	folder_handle = CreateFileW(
 	    f, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
 	    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-	if (held == INVALID_HANDLE_VALUE) {
+	if (folder_handle == INVALID_HANDLE_VALUE) {
 		*why = words_of(GetLastError());
 		return false;
 	}
 	return true;
 }
 
-// Puts the folder's path and name, of ASCII letters, into wide_path.
-static void make_wide_path(const char *name)
+// The name, of ASCII letters, in the held folder, for the system's calls.
+static wchar_t wide_name[name_room];
+static UNICODE_STRING unicode_name;
+static OBJECT_ATTRIBUTES in_folder(const char *name)
 {
-	std::wmemcpy(wide_path, wide_prefix, wide_prefix_len);
 	std::size_t i = 0;
 	for (; name[i] != '\0'; i++)
-		wide_path[wide_prefix_len + i] = static_cast<wchar_t>(name[i]);
-	wide_path[wide_prefix_len + i] = L'\0';
+		wide_name[i] = static_cast<wchar_t>(name[i]);
+	unicode_name.Buffer = wide_name;
+	unicode_name.Length = static_cast<USHORT>(i * sizeof(wchar_t));
+	unicode_name.MaximumLength = unicode_name.Length;
+	OBJECT_ATTRIBUTES a;
+	// Case-insensitive, as a path is.
+	InitializeObjectAttributes(&a, &unicode_name, OBJ_CASE_INSENSITIVE,
+				   folder_handle, nullptr);
+	return a;
 }
 
+// Opened for its attributes alone, which no other program's sharing
+// refuses, and closed.
 long long look_at_name(const char *name, const char **why)
 {
-	make_wide_path(name);
-	DWORD attributes = GetFileAttributesW(wide_path);
-	if (attributes == INVALID_FILE_ATTRIBUTES)
-		return system_failure(GetLastError(), why);
-	return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? folder_file
-							    : regular_file;
+	OBJECT_ATTRIBUTES a = in_folder(name);
+	IO_STATUS_BLOCK io;
+	HANDLE h;
+	NTSTATUS status = NtCreateFile(
+	    &h, FILE_READ_ATTRIBUTES | SYNCHRONIZE, &a, &io, nullptr, 0,
+	    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
+	    FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+	if (status < 0)
+		return system_failure(RtlNtStatusToDosError(status), why);
+	BY_HANDLE_FILE_INFORMATION info;
+	BOOL looked = GetFileInformationByHandle(h, &info);
+	DWORD e = GetLastError();
+	CloseHandle(h);
+	if (!looked)
+		return system_failure(e, why);
+	return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+		   ? folder_file
+		   : regular_file;
 }
 
+// Opened as the C runtime's _wopen opens a file for reading, sharing read
+// and write, then handed to the C runtime.
 long long open_name(const char *name, const char **why)
 {
-	make_wide_path(name);
-	errno = 0;
-	clear_in_use();
-	int fd = _wopen(wide_path, _O_RDONLY | _O_BINARY);
-	if (fd >= 0)
-		return fd;
-	if (in_use_failure()) {
-		*why = in_use_reason;
-		return unreadable;
+	OBJECT_ATTRIBUTES a = in_folder(name);
+	IO_STATUS_BLOCK io;
+	HANDLE h;
+	NTSTATUS status = NtCreateFile(
+	    &h, GENERIC_READ | SYNCHRONIZE | FILE_READ_ATTRIBUTES, &a, &io,
+	    nullptr, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN,
+	    FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+	if (status < 0) {
+		DWORD e = RtlNtStatusToDosError(status);
+		if (e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION) {
+			*why = in_use_reason;
+			return unreadable;
+		}
+		return system_failure(e, why);
 	}
-	// The system's own code, which the C library maps onto fewer.
-	return _doserrno != 0 ? system_failure(_doserrno, why)
-			      : open_failure(errno, why);
+	int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(h), _O_RDONLY);
+	if (fd < 0) {
+		CloseHandle(h);
+		return open_failure(errno, why);
+	}
+	return fd;
 }
 
 long long look_at_open(int fd, const char **why)

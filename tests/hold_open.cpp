@@ -1,5 +1,7 @@
 // hold_open: holds a file open without sharing, as an editor or a virus
-// scanner may, so that every other open of it fails.  Windows only.
+// scanner may, so that every other open of it fails; or holds a folder
+// open for adding files, sharing it every way, as a program that writes
+// into it may.  Windows only.
 //
 // usage: hold_open FILE
 //
@@ -17,9 +19,18 @@ int main(int argc, char **argv)
 		std::fputs("usage: hold_open FILE\n", stderr);
 		return 2;
 	}
+	DWORD attributes = GetFileAttributesA(argv[1]);
+	bool folder = attributes != INVALID_FILE_ATTRIBUTES &&
+		      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 	HANDLE h =
-	    CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-			OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+	    folder
+		? CreateFileA(argv[1], FILE_LIST_DIRECTORY | FILE_ADD_FILE,
+			      FILE_SHARE_READ | FILE_SHARE_WRITE |
+				  FILE_SHARE_DELETE,
+			      nullptr, OPEN_EXISTING,
+			      FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+		: CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+			      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 	if (h == INVALID_HANDLE_VALUE) {
 		std::fprintf(stderr, "hold_open: %s: error %lu\n", argv[1],
 			     GetLastError());

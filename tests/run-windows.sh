@@ -45,6 +45,7 @@ stop_user_server() {
 # does not cut it short.
 clean_up() {
 	trap '' INT TERM
+	[ -z "${changer:-}" ] || kill "$changer" 2>/dev/null || true
 	stop_wine_server &
 	local stopping=$!
 	stop_user_server
@@ -169,6 +170,78 @@ for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-che
 		[ "$said" = "gen-check: .25.in: in use by another program; .25.out is not judged against it"$'\r' ] ||
 		fail "${check#$PWD/} with .25.in held open: status $status, said '$said'"
 	echo "${check#$PWD/} with .25.in held open: status 2, '${said%$'\r'}'"
+done
+
+# Each gen-check.exe judges one folder whole while the name it was given
+# points elsewhere, again and again without pause: a link repointed
+# between A, whose last five answers are wrong, and B, which is valid;
+# and the folder's parent exchanged with another that holds B's files.
+# Every verdict must be A's or B's, as each is without the change.  And a
+# folder that another program holds open to add files to, sharing it
+# every way, is checked as any other.
+race=$scratch/race
+for d in A B par/A alt/A; do
+	mkdir -p "$race/$d"
+	cp "$cases"/.??.* "$race/$d"
+done
+for k in 26 27 28 29 30; do
+	[ "$(cat "$cases/.$k.out")" != 1000000000 ] || fail "case $k's answer is the wrong one that this check writes"
+	printf 1000000000 >"$race/A/.$k.out"
+	printf 1000000000 >"$race/par/A/.$k.out"
+done
+ln -s A "$race/lnk"
+# The status and all that $1 said of the folder $2.
+verdict() {
+	local said status=0
+	said=$(cd "$race" && wine_run "$1" "$2" 2>&1) || status=$?
+	echo "$status $said"
+}
+repoint_link() {
+	local end=$((SECONDS + wine_seconds))
+	while [ "$SECONDS" -lt "$end" ]; do
+		ln -sfn A lnk.new && mv -T lnk.new lnk
+		ln -sfn B lnk.new && mv -T lnk.new lnk
+	done
+}
+# renameat2(AT_FDCWD, "par", AT_FDCWD, "alt", RENAME_EXCHANGE), by the
+# system call's number on x86-64.
+exchange_parent='my ($p, $a) = ("par", "alt"); syscall(316, -100, $p, -100, $a, 2) == 0 or die "renameat2: $!\n"'
+for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-check.exe"; do
+	for folder in lnk 'par\A'; do
+		# Back as it began: lnk to A, and A's files in par.
+		if [ "$folder" = lnk ]; then
+			(cd "$race" && ln -sfn A lnk)
+			a=$(verdict "$check" lnk)
+			(cd "$race" && ln -sfn B lnk)
+			b=$(verdict "$check" lnk)
+			(cd "$race" && repoint_link) &
+		else
+			[ "$(cat "$race/par/A/.26.out")" = 1000000000 ] ||
+				(cd "$race" && perl -e "$exchange_parent")
+			a=$(verdict "$check" "$folder")
+			(cd "$race" && perl -e "$exchange_parent")
+			b=$(verdict "$check" "$folder")
+			(cd "$race" && exec perl -e "my \$end = time + $wine_seconds; while (time < \$end) { $exchange_parent }") &
+		fi
+		changer=$!
+		[[ $a == "1 "* ]] && [[ $b == "0 ten valid cases"* ]] ||
+			fail "${check#$PWD/} $folder before any change: '$a', then '$b'"
+		for _ in $(seq 10); do
+			said=$(verdict "$check" "$folder")
+			[ "$said" = "$a" ] || [ "$said" = "$b" ] ||
+				fail "${check#$PWD/} $folder as it changes: '$said'"
+		done
+		kill "$changer"
+		wait "$changer" || true
+		changer=
+		echo "${check#$PWD/} $folder: each of ten checks one folder's whole as the name changes"
+	done
+	hold B "$race"
+	said=$(verdict "$check" B)
+	release B "$race"
+	[[ $said == "0 ten valid cases"* ]] ||
+		fail "${check#$PWD/} on a folder held open to add files to: '$said'"
+	echo "${check#$PWD/} on a folder held open to add files to: '$said'"
 done
 
 # Each gen-check.exe words a failure that the C library has no name for
