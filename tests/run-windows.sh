@@ -157,10 +157,13 @@ mkdir "$cases"
 run_in "$msvcrt" "$cases"
 for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-check.exe"; do
 	for folder in "cas été 中文" "\\\\?\\Z:${cases//\//\\}"; do
-		said=$(cd "$scratch" && wine_run "$check" "$folder") ||
-			fail "${check#$PWD/} $folder: status $?"
-		[[ $said == "ten valid cases, line breaks CR LF; "* ]] ||
-			fail "${check#$PWD/} $folder: said '$said'"
+		status=0
+		(cd "$scratch" && wine_run "$check" "$folder" >"$scratch/said.out" 2>"$scratch/said.err") || status=$?
+		trouble=$(wine_trouble "$status" "$scratch/said.err")
+		[ -z "$trouble" ] || fail "${check#$PWD/} $folder: $trouble"
+		said=$(cat "$scratch/said.out")
+		[ "$status" = 0 ] && [[ $said == "ten valid cases, line breaks CR LF; "* ]] ||
+			fail "${check#$PWD/} $folder: status $status, said '$said', '$(cat "$scratch/said.err")'"
 		echo "${check#$PWD/} $folder: $said"
 	done
 	hold .25.in "$cases"

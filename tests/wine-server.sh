@@ -81,12 +81,15 @@ stop_wine_server() {
 # environment; as root, those of every user.  This shell, which has the
 # prefix in its environment too, is none of them.
 wine_pids() {
-	local p
-	for p in /proc/[0-9]*; do
-		[[ $(readlink "$p/exe" 2>/dev/null) == /usr/lib/wine/* ]] &&
+	local exe p
+	# One pass over /proc for Wine's programs, then the environment of
+	# those alone: a readlink for each process takes seconds on a busy host.
+	find /proc -mindepth 2 -maxdepth 2 -name exe -lname '/usr/lib/wine/*' 2>/dev/null |
+		while read -r exe; do
+			p=${exe%/exe}
 			tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" &&
-			echo "${p#/proc/}"
-	done
+				echo "${p#/proc/}"
+		done
 }
 
 # Ends every process that still runs with the prefix $1, which the
