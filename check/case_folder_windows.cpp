@@ -179,7 +179,7 @@ long long open_name(const char *name, const char **why)
 	    FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
 	if (status < 0) {
 		DWORD e = RtlNtStatusToDosError(status);
-		if (e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION) {
+		if (e == ERROR_SHARING_VIOLATION) {
 			*why = in_use_reason;
 			return unreadable;
 		}
