@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 
 #include "case_format.hpp"
@@ -225,45 +226,40 @@ const Row answer_rows[] = {
 TEST(ParseInputFile, Rows)
 {
 	static InputCase c;
-	for (const Row &row : input_rows) {
-		SCOPED_TRACE(row.what);
-		char why[160] = "";
-		bool ok = parse_input_file(row.bytes.data(), row.bytes.size(),
-					   c, why, sizeof why);
-		if (row.fault != nullptr) {
-			EXPECT_FALSE(ok);
-			EXPECT_STREQ(why, row.fault);
-			continue;
+	using Rows = std::span<const Row>;
+	for (Rows rows : {Rows(input_rows), Rows(middle_rows)})
+		for (const Row &row : rows) {
+			SCOPED_TRACE(row.what);
+			char why[160] = "";
+			bool ok =
+			    parse_input_file(row.bytes.data(), row.bytes.size(),
+					     c, why, sizeof why);
+			if (row.fault != nullptr) {
+				EXPECT_FALSE(ok);
+				EXPECT_STREQ(why, row.fault);
+				continue;
+			}
+			ASSERT_TRUE(ok) << why;
+			EXPECT_EQ(c.crlf,
+				  row.bytes.find('\r') != std::string::npos);
+			// The header's M, and the first and last values.
+			size_t space = row.bytes.find(' ');
+			EXPECT_EQ(c.m, std::stoll(row.bytes.substr(space + 1)));
+			size_t body = row.bytes.find('\n') + 1;
+			EXPECT_EQ(c.values[0],
+				  std::stoll(row.bytes.substr(body)));
+			EXPECT_EQ(
+			    c.values[case_n - 1],
+			    std::stoll(row.bytes.substr(
+				row.bytes.rfind(' ', row.bytes.size() - 2) +
+				1)));
 		}
-		ASSERT_TRUE(ok) << why;
-		EXPECT_EQ(c.crlf, row.bytes.find('\r') != std::string::npos);
-		// The header's M, and the first and last values.
-		size_t space = row.bytes.find(' ');
-		EXPECT_EQ(c.m, std::stoll(row.bytes.substr(space + 1)));
-		size_t body = row.bytes.find('\n') + 1;
-		EXPECT_EQ(c.values[0], std::stoll(row.bytes.substr(body)));
-		EXPECT_EQ(c.values[case_n - 1],
-			  std::stoll(row.bytes.substr(
-			      row.bytes.rfind(' ', row.bytes.size() - 2) + 1)));
-	}
 	EXPECT_EQ(largest.size(), input_file_max);
 	// Every value is M: the answer is M, one value alone.
 	char why[160];
 	ASSERT_TRUE(parse_input_file(largest.data(), largest.size(), c, why,
 				     sizeof why));
 	EXPECT_EQ(answer_by_prefix_sums(c.values, case_n, c.m), 1000000000);
-}
-
-TEST(ParseInputFile, FaultsAmidTheValues)
-{
-	static InputCase c;
-	for (const Row &row : middle_rows) {
-		SCOPED_TRACE(row.what);
-		char why[160] = "";
-		EXPECT_FALSE(parse_input_file(
-		    row.bytes.data(), row.bytes.size(), c, why, sizeof why));
-		EXPECT_STREQ(why, row.fault);
-	}
 }
 
 // Every length of value, amid the file and at its end: each value read is

@@ -316,17 +316,6 @@ TEST(GenCheck, OutputThatCannotBeWrittenIsTrouble)
 {
 	Scratch scratch;
 	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
-	struct {
-		const char *wrapper, *redirect;
-		int reason;
-	} outputs[] = {
-	    {"", "> /dev/full", ENOSPC},
-	    {"", ">&-", EBADF},
-	    // Line-buffered, printf meets the failure before the flush.  The
-	    // sanitizers' run-time must allow stdbuf's library before it.
-	    {"ASAN_OPTIONS=verify_asan_link_order=0 stdbuf -oL", "> /dev/full",
-	     ENOSPC},
-	};
 	// stdbuf preloads a library of its own word size, which a program
 	// of another, as a 32-bit build on a 64-bit host, cannot load.
 	bool stdbuf_fits =
@@ -335,14 +324,30 @@ TEST(GenCheck, OutputThatCannotBeWrittenIsTrouble)
 			      "| grep -qx ' 02'"
 			    : "od -An -tx1 -j4 -N1 \"$(command -v stdbuf)\" "
 			      "| grep -qx ' 01'") == 0;
+	const struct {
+		std::string wrapper, redirect;
+		int reason;
+		std::string cannot_run = ""; // why the row cannot run here
+	} outputs[] = {
+	    {"", "> /dev/full", ENOSPC},
+	    {"", ">&-", EBADF},
+	    // Line-buffered, printf meets the failure before the flush.  The
+	    // sanitizers' run-time must allow stdbuf's library before it.
+	    {"ASAN_OPTIONS=verify_asan_link_order=0 stdbuf -oL", "> /dev/full",
+	     ENOSPC,
+	     stdbuf_fits ? "" : "stdbuf is not of this build's word size"},
+	    // Named with the system's own reason, whichever it is.
+	    {tracing("/dev/null",
+		     "-e trace=write -e inject=write:error=EPERM:when=1"),
+	     "", EPERM, strace_unusable()},
+	};
 	for (auto &output : outputs)
 		for (const char *args : {"", "--help"}) {
-			SCOPED_TRACE(std::string(output.wrapper) + " " +
-				     output.redirect + " " + args);
-			if (std::strstr(output.wrapper, "stdbuf") != nullptr &&
-			    !stdbuf_fits) {
-				std::printf("row skipped: stdbuf is not of "
-					    "this build's word size\n");
+			SCOPED_TRACE(output.wrapper + " " + output.redirect +
+				     " " + args);
+			if (!output.cannot_run.empty()) {
+				std::printf("row skipped: %s\n",
+					    output.cannot_run.c_str());
 				continue;
 			}
 			RunResult r = run_program(
@@ -354,6 +359,7 @@ TEST(GenCheck, OutputThatCannotBeWrittenIsTrouble)
 					     std::string(
 						 std::strerror(output.reason)) +
 					     "\n");
+			EXPECT_EQ(r.out, "");
 			EXPECT_EQ(r.status, 2);
 		}
 }

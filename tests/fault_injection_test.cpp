@@ -51,16 +51,6 @@ const Step steps[] = {
      {"close", "error=EIO", 1}},
 };
 
-// Why the injection cannot run here, or empty if it can.
-std::string strace_unusable()
-{
-	if (std::system("command -v strace >/dev/null 2>&1") != 0)
-		return "strace is not installed";
-	if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0)
-		return "strace cannot trace here (ptrace not allowed?)";
-	return "";
-}
-
 // Skips where strace cannot run.
 class FaultInjection : public testing::Test
 {
@@ -533,23 +523,5 @@ INSTANTIATE_TEST_SUITE_P(CaseFiles, CaseFileFaults,
 				 id[id.find('.')] = '_';
 				 return id;
 			 });
-
-// A success line that cannot be written is named with the system's own
-// reason, whichever it is.
-TEST_F(FaultInjection, GenCheckNamesWhyItsOutputFailed)
-{
-	Scratch scratch;
-	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
-	RunResult r =
-	    run_program(scratch.dir(),
-			{.wrapper = tracing(
-			     "/dev/null", "-e trace=write "
-					  "-e inject=write:error=EPERM:when=1"),
-			 .program = GEN_CHECK_PATH});
-	EXPECT_EQ(r.err, "gen-check: standard output: " +
-			     std::string(std::strerror(EPERM)) + "\n");
-	EXPECT_EQ(r.out, "");
-	EXPECT_EQ(r.status, 2);
-}
 
 } // namespace

@@ -105,16 +105,39 @@ static void expect_reported(const char *file, int reason,
 			   {file});
 }
 
-TEST(GenRun, ReportsAFileThatCannotBeCreated)
+// A folder in a case file's way, and on POSIX a link to a full device: an
+// input file fails in its block writes, an answer file only in the last
+// flush before its close.  Under Wine, tests/run-windows.sh makes the
+// links on the Linux side, which a Windows program cannot.
+TEST(GenRun, ReportsAFileThatCannotBeWritten)
 {
-#ifdef _WIN32
-	const int reason = EACCES;
-#else
-	const int reason = EISDIR;
+	auto folder = [](const char *file) {
+		return [=](const fs::path &dir) {
+			fs::create_directory(dir / file);
+		};
+	};
+#ifndef _WIN32
+	auto full_device = [](const char *file) {
+		return [=](const fs::path &dir) {
+			fs::create_symlink("/dev/full", dir / file);
+		};
+	};
 #endif
-	expect_reported(".25.in", reason, [](const fs::path &dir) {
-		fs::create_directory(dir / ".25.in");
-	});
+	const struct {
+		const char *file;
+		int reason;
+		std::function<void(const fs::path &)> setup;
+	} rows[] = {
+#ifdef _WIN32
+	    {".25.in", EACCES, folder(".25.in")},
+#else
+	    {".25.in", EISDIR, folder(".25.in")},
+	    {".23.in", ENOSPC, full_device(".23.in")},
+	    {".30.out", ENOSPC, full_device(".30.out")},
+#endif
+	};
+	for (auto &row : rows)
+		expect_reported(row.file, row.reason, row.setup);
 }
 
 #ifdef _WIN32
@@ -132,19 +155,6 @@ TEST(GenRun, TheUniversalCrtBuildWritesTheSameFiles)
 	    ".25.in", EACCES,
 	    [](const fs::path &dir) { fs::create_directory(dir / ".25.in"); },
 	    ucrt);
-}
-#endif
-
-#ifndef _WIN32
-// An input file fails in its block writes, an answer file only in the
-// last flush before its close.  Under Wine, tests/run-windows.sh makes
-// these links on the Linux side, which a Windows program cannot.
-TEST(GenRun, ReportsFilesOnAFullDevice)
-{
-	for (const char *file : {".23.in", ".30.out"})
-		expect_reported(file, ENOSPC, [&](const fs::path &dir) {
-			fs::create_symlink("/dev/full", dir / file);
-		});
 }
 #endif
 

@@ -104,6 +104,15 @@ std::string no_file_of(std::uintmax_t size)
 	return "";
 }
 
+std::string strace_unusable()
+{
+	if (std::system("command -v strace >/dev/null 2>&1") != 0)
+		return "strace is not installed";
+	if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0)
+		return "strace cannot trace here (ptrace not allowed?)";
+	return "";
+}
+
 std::string tracing(const fs::path &log, const std::string &options)
 {
 	return "ASAN_OPTIONS=detect_leaks=0 strace -o \"" + utf8(log) + "\" " +

@@ -34,6 +34,9 @@ RunResult run_program(const fs::path &dir, const RunOptions &o = {});
 // may: a file size limit below it.
 std::string no_file_of(std::uintmax_t size);
 
+// Why strace cannot run here, or empty where it can.
+std::string strace_unusable();
+
 // The wrapper that runs a program under strace with the options given,
 // its trace into log.  A sanitized program's leak check cannot run under
 // a tracer.
