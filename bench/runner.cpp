@@ -374,9 +374,10 @@ int main(int argc, char **argv)
 	// the closest.
 	bool missed = false;
 	auto goal = [&](const char *what, double got, double most) {
+		bool met = got <= most;
 		printf("goal: %s at most %.2f: %.3f, %s\n", what, most, got,
-		       got <= most ? "met" : "missed");
-		missed = missed || got > most;
+		       met ? "met" : "missed");
+		missed = missed || !met;
 	};
 	auto share = [&](const char *name) {
 		return 1 / median(row(name).gen_ratio);

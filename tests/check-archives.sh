@@ -65,7 +65,8 @@ cmp -s README.md "$top/share/doc/gen/README.md" || fail "the README differs"
 for program in gen gen-check; do
 	needed=$(readelf -d "$top/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | tr '\n' ' ')
 	[ "$needed" = "libc.so.6 " ] || fail "bin/$program needs $needed"
-	echo "bin/$program: needs $needed"
+	! readelf -S "$top/bin/$program" | grep -qF .symtab || fail "bin/$program is not stripped"
+	echo "bin/$program: needs $needed, stripped"
 done
 check_gen "" "$top/bin/gen" "$top/bin/gen-check" LF
 
@@ -90,8 +91,8 @@ for page in "$top"/share/man/man1/*.1; do
 	echo "$name: mandoc -T lint clean, man -l renders it"
 done
 
-# As the README's "From an archive" has it: with bin on the path, man
-# finds the pages beside it.
+# As the README's unpack line has it: with bin on the path, man finds the
+# pages beside it.
 for page in gen gen-check; do
 	PATH="$top/bin:$PATH" MANPAGER=cat MANWIDTH=80 man "$page" 2>/dev/null | grep -q '^NAME' ||
 		fail "man $page does not find its page from $linux_name/bin on the path"
@@ -106,12 +107,16 @@ gen.exe"
 sed 's/$/\r/' README.md | cmp -s - "$top/README.txt" ||
 	fail "README.txt is not README.md with CR LF line breaks"
 echo "README.txt: README.md with CR LF line breaks"
-for exe in gen.exe gen-check.exe; do
+# All ship with every 64-bit Windows: gen-check opens its files by the
+# system's own calls, in ntdll.dll.
+for exe in gen.exe:"KERNEL32.dll msvcrt.dll " gen-check.exe:"KERNEL32.dll msvcrt.dll ntdll.dll "; do
+	want=${exe#*:}
+	exe=${exe%%:*}
 	dlls=$(x86_64-w64-mingw32-objdump -p "$top/$exe" | sed -n 's/^\tDLL Name: //p' |
 		LC_ALL=C sort | tr '\n' ' ')
-	# Both ship with every 64-bit Windows.
-	[ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || fail "$exe imports $dlls"
-	echo "$exe: imports $dlls"
+	[ "$dlls" = "$want" ] || fail "$exe imports $dlls"
+	x86_64-w64-mingw32-objdump -t "$top/$exe" | grep -qx 'no symbols' || fail "$exe is not stripped"
+	echo "$exe: imports $dlls, stripped"
 done
 # One server for both programs.
 start_wine_server
