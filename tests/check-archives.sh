@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the two archives handed to users who do not build, by the
-# README's commands: the .tar.gz from build/ and the .zip from the cross
+# contributor's guide's commands: the .tar.gz from build/ and the .zip from the cross
 # build in build-windows/.  Checks each unpacked as a user would find it:
 # exactly the files it should hold, a gen that writes twenty files its
 # gen-check accepts, and manual pages that lint clean and render.  Needs
@@ -21,12 +21,14 @@ windows_name=gen-$version-windows-x86_64
 tarball=build/$linux_name.tar.gz
 zip=build-windows/$windows_name.zip
 for archive in "$tarball" "$zip"; do
-	grep -qF "\`$archive\`" README.md || fail "the README does not name $archive"
+	for doc in README.md HACKING.md; do
+		grep -qF "\`$archive\`" "$doc" || fail "$doc does not name $archive"
+	done
 done
 
-# The README's own commands, one per archive.
+# The guide's own commands, one per archive.
 rm -f "$tarball" "$zip"
-mapfile -t pack_lines < <(grep '^    cmake .* --target package$' README.md)
+mapfile -t pack_lines < <(grep '^    cmake .* --target package$' HACKING.md)
 for line in "${pack_lines[@]}"; do
 	echo "+ ${line#    }"
 	bash -c "$line"
@@ -99,14 +101,35 @@ for page in gen gen-check; do
 done
 echo "man gen, man gen-check: found from $linux_name/bin on the path"
 
-# The .zip: the two programs and the README with CR LF, side by side.
+# The .zip: the two programs, the guide for Windows and the two manual
+# pages as plain text, side by side, each text as Notepad, type and more
+# show it: CR LF line breaks, lines of 80 columns at most, and no
+# terminal's overstrikes.
 top=$scratch/windows/$windows_name
 unpack "$PWD/$zip" "$top" "README.txt
 gen-check.exe
-gen.exe"
-sed 's/$/\r/' README.md | cmp -s - "$top/README.txt" ||
-	fail "README.txt is not README.md with CR LF line breaks"
-echo "README.txt: README.md with CR LF line breaks"
+gen-check.txt
+gen.exe
+gen.txt"
+for text in README.txt gen.txt gen-check.txt; do
+	[ "$(grep -c $'\r$' "$top/$text")" = "$(wc -l <"$top/$text")" ] || fail "$text has a line break without CR"
+	wide=$(tr -d '\r' <"$top/$text" | awk 'length > 80' | head -n 1)
+	[ -z "$wide" ] || fail "$text has a line over 80 columns: $wide"
+	! grep -q $'\b' "$top/$text" || fail "$text has overstrikes"
+	grep -q "$version" "$top/$text" || fail "$text names no version $version"
+done
+for page in gen gen-check; do
+	grep -qx $'EXIT STATUS\r' "$top/$page.txt" && grep -qx $'WINDOWS\r' "$top/$page.txt" ||
+		fail "$page.txt has no EXIT STATUS or WINDOWS section"
+done
+# The guide: no Markdown's marks, and no file, page or command that the
+# zip or Windows lacks.
+! grep -nE '^#|`|\*\*|\]\(' "$top/README.txt" || fail "README.txt has Markdown's marks"
+! grep -nwE 'man|HACKING|\.md' "$top/README.txt" || fail "README.txt sends the reader elsewhere"
+for named in $(grep -oE '[A-Za-z-]+\.(txt|exe)' "$top/README.txt" | sort -u); do
+	[ -f "$top/$named" ] || fail "README.txt names $named, which the zip lacks"
+done
+echo "README.txt, gen.txt, gen-check.txt: CR LF, 80 columns, plain text, naming only what the zip holds"
 # All ship with every 64-bit Windows: gen-check opens its files by the
 # system's own calls, in ntdll.dll.
 for exe in gen.exe:"KERNEL32.dll msvcrt.dll " gen-check.exe:"KERNEL32.dll msvcrt.dll ntdll.dll "; do
