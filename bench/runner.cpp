@@ -383,16 +383,16 @@ int main(int argc, char **argv)
 		return 1 / median(row(name).gen_ratio);
 	};
 	goal("gen / printf baseline", median(row("printf baseline").gen_ratio),
-	     0.35);
+	     0.29);
 	goal("gen's peak RSS in MiB", median(gen_row.peak_mib), 3.0);
 	goal("gen-check / gen", check_share, 0.32);
 	goal("gen-check on ten cases of gen's kind / gen",
 	     share("check gen's kind"), 1.0);
 	goal("gen-check on ten cases of half 10 digits / gen",
 	     share("check half 10-dig"), 1.1);
-	goal("gen-check on all 0s / gen", share("check all 0s"), 0.5);
-	goal("gen-check on 50000-runs / gen", share("check 50000-runs"), 0.7);
-	goal("gen-check on 0s then 1s / gen", share("check 0s then 1s"), 0.55);
+	goal("gen-check on all 0s / gen", share("check all 0s"), 0.45);
+	goal("gen-check on 50000-runs / gen", share("check 50000-runs"), 0.6);
+	goal("gen-check on 0s then 1s / gen", share("check 0s then 1s"), 0.43);
 	goal("gen-check / plain checker on one-digit cases", median(over_plain),
 	     1.85);
 	goal("gen-check's peak RSS in MiB on gen's folder",
