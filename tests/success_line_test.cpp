@@ -67,6 +67,15 @@ std::string with_break(const std::string &bytes, const std::string &brk)
 const std::string other_break = crlf_host ? "\n" : "\r\n";
 const std::string other_words = crlf_host ? "LF" : "CR LF";
 
+// Gives every input file of dir the other line break than the host's.
+void to_other_breaks(const fs::path &dir)
+{
+	for (int k = 21; k <= 30; k++) {
+		fs::path in = dir / case_file(k, "in");
+		write_file(in, with_break(slurp(in), other_break));
+	}
+}
+
 // The largest valid input file, M and every value 1000000000, and its
 // answer, with the other line break than the host's.
 void write_largest_case(const fs::path &dir, int k)
@@ -92,20 +101,14 @@ TEST(GenCheck, NamesTheLineBreaksAndTheCasesThatAreAlike)
 	    {"the other line breaks",
 	     [&](const fs::path &dir) {
 		     write_folder(dir, two_seconds);
-		     for (int k = 21; k <= 30; k++) {
-			     fs::path in = dir / case_file(k, "in");
-			     write_file(in, with_break(slurp(in), other_break));
-		     }
+		     to_other_breaks(dir);
 	     },
 	     other_words + "; 2 distinct: 21=23=24=25, 22=26=27=28=29=30"},
 	    // The line break of cases that only case 21 was parsed of.
 	    {"the other line breaks, all alike",
 	     [&](const fs::path &dir) {
 		     write_folder(dir, [](int) { return time_t{1000}; });
-		     for (int k = 21; k <= 30; k++) {
-			     fs::path in = dir / case_file(k, "in");
-			     write_file(in, with_break(slurp(in), other_break));
-		     }
+		     to_other_breaks(dir);
 	     },
 	     other_words + "; 1 distinct: 21=22=23=24=25=26=27=28=29=30"},
 	    {"the other in one case alone",
