@@ -174,8 +174,8 @@ long long open_name(const char *name, const char **why)
 	IO_STATUS_BLOCK io;
 	HANDLE h;
 	NTSTATUS status = NtCreateFile(
-	    &h, GENERIC_READ | SYNCHRONIZE | FILE_READ_ATTRIBUTES, &a, &io,
-	    nullptr, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN,
+	    &h, FILE_GENERIC_READ, &a, &io, nullptr, 0,
+	    FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN,
 	    FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
 	if (status < 0) {
 		DWORD e = RtlNtStatusToDosError(status);

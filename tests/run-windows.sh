@@ -105,11 +105,12 @@ cmake -S . -B build-windows-host -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF 
 cmake --build build-windows-host -j --target gen-check >/dev/null
 linux_check=$PWD/build-windows-host/gen-check
 
-# Runs hold_open on the file $1 in the folder $2, until release.
+# Runs hold_open on the file $1 in the folder $2, until release; sharing
+# it where $3 is "shared".
 holder=$PWD/build-windows/tests/hold_open.exe
 hold() {
 	rm -f "$2/$1.held" "$2/$1.release"
-	(cd "$2" && wine_run "$holder" "$1") &
+	(cd "$2" && wine_run "$holder" "$1" ${3:-}) &
 	holder_pid=$!
 	for _ in $(seq 600); do
 		[ -e "$2/$1.held" ] && return 0
@@ -173,6 +174,14 @@ for check in "$PWD/build-windows/gen-check.exe" "$PWD/build-windows-ucrt/gen-che
 		[ "$said" = "gen-check: .25.in: in use by another program; .25.out is not judged against it"$'\r' ] ||
 		fail "${check#$PWD/} with .25.in held open: status $status, said '$said'"
 	echo "${check#$PWD/} with .25.in held open: status 2, '${said%$'\r'}'"
+	# Held by a program that reads and writes it and shares both, it is
+	# read as any other.
+	hold .25.in "$cases" shared
+	said=$(cd "$cases" && wine_run "$check" 2>&1) && status=0 || status=$?
+	release .25.in "$cases"
+	[ "$status" = 0 ] && [[ $said == "ten valid cases, line breaks CR LF; "* ]] ||
+		fail "${check#$PWD/} with .25.in held open, shared: status $status, said '$said'"
+	echo "${check#$PWD/} with .25.in held open and shared: valid"
 done
 
 # Each gen-check.exe judges one folder whole while the name it was given
