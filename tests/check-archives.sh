@@ -38,7 +38,10 @@ done
 . tests/wine-server.sh
 scratch=$(mktemp -d)
 # An interruption while it cleans up does not cut it short.
-trap 'trap "" INT TERM; stop_wine_server; rm -rf "$scratch" "$wine_tmp"' EXIT
+# What the guide's lines leave on Wine's drive C:.
+drive_c=$WINEPREFIX/drive_c
+guide_left=("$drive_c/$windows_name" "$drive_c/cases")
+trap 'trap "" INT TERM; stop_wine_server; rm -rf "$scratch" "$wine_tmp" "${guide_left[@]}"' EXIT
 
 # Unpacks the archive $1 into a new folder, which must then hold the one
 # folder $2 alone, and that exactly the files $3 (one per line, sorted).
@@ -144,3 +147,21 @@ done
 # One server for both programs.
 start_wine_server
 check_gen wine_run "$top/gen.exe" "$top/gen-check.exe" "CR LF"
+
+# The guide's cmd lines as a Windows user pastes them, the zip's folder
+# unzipped to C:\ as the guide has it: gen fills C:\cases, and gen-check
+# then finds it valid.
+rm -rf "${guide_left[@]}"
+cp -r "$top" "$drive_c/"
+mapfile -t guide_lines < <(tr -d '\r' <"$top/README.txt" | grep -E '^    (mkdir|cd /d|C:\\)' | sed 's/^    //')
+[ "${#guide_lines[@]}" = 4 ] || fail "README.txt has ${#guide_lines[@]} cmd lines, not 4"
+{
+	printf '%s\r\n' "${guide_lines[@]}"
+	printf 'echo status %%errorlevel%%\r\nexit\r\n'
+} >"$scratch/guide.txt"
+said=$(cd "$scratch" && wine_run cmd <"$scratch/guide.txt" 2>&1 | tr -d '\r') || true
+# cmd shows its prompt before each line's output.
+grep -q '>ten valid cases, line breaks CR LF; ' <<<"$said" && grep -q '>status 0$' <<<"$said" &&
+	[ "$(ls -A "$drive_c/cases" | wc -l)" = 20 ] ||
+	fail "README.txt's cmd lines: said '$said', C:\\cases holds $(ls -A "$drive_c/cases" 2>/dev/null | wc -l) files"
+echo "README.txt's cmd lines, pasted into cmd: twenty files in C:\\cases, found valid"
