@@ -124,40 +124,43 @@ bool use_case_folder(const wchar_t *folder, const char **why)
 	return true;
 }
 
-// The name, of ASCII letters, in the held folder, for the system's calls.
+// Opens name, of ASCII letters, in the held folder, case-insensitive as
+// a path is, for synchronous I/O; the handle in *h, or the system's error
+// code, 0 where it opened.
 static wchar_t wide_name[name_room];
-static UNICODE_STRING unicode_name;
-static OBJECT_ATTRIBUTES in_folder(const char *name)
+static DWORD open_in_folder(const char *name, ACCESS_MASK access, ULONG sharing,
+			    ULONG options, HANDLE *h)
 {
 	std::size_t i = 0;
 	for (; name[i] != '\0'; i++)
 		wide_name[i] = static_cast<wchar_t>(name[i]);
+	UNICODE_STRING unicode_name;
 	unicode_name.Buffer = wide_name;
 	unicode_name.Length = static_cast<USHORT>(i * sizeof(wchar_t));
 	unicode_name.MaximumLength = unicode_name.Length;
 	OBJECT_ATTRIBUTES a;
-	// Case-insensitive, as a path is.
 	InitializeObjectAttributes(&a, &unicode_name, OBJ_CASE_INSENSITIVE,
 				   folder_handle, nullptr);
-	return a;
+	IO_STATUS_BLOCK io;
+	NTSTATUS status = NtCreateFile(
+	    h, access | SYNCHRONIZE, &a, &io, nullptr, 0, sharing, FILE_OPEN,
+	    options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+	return status < 0 ? RtlNtStatusToDosError(status) : 0;
 }
 
 // Opened for its attributes alone, which no other program's sharing
 // refuses, and closed.
 long long look_at_name(const char *name, const char **why)
 {
-	OBJECT_ATTRIBUTES a = in_folder(name);
-	IO_STATUS_BLOCK io;
 	HANDLE h;
-	NTSTATUS status = NtCreateFile(
-	    &h, FILE_READ_ATTRIBUTES | SYNCHRONIZE, &a, &io, nullptr, 0,
-	    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
-	    FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
-	if (status < 0)
-		return system_failure(RtlNtStatusToDosError(status), why);
+	DWORD e = open_in_folder(
+	    name, FILE_READ_ATTRIBUTES,
+	    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0, &h);
+	if (e != 0)
+		return system_failure(e, why);
 	BY_HANDLE_FILE_INFORMATION info;
 	BOOL looked = GetFileInformationByHandle(h, &info);
-	DWORD e = GetLastError();
+	e = GetLastError();
 	CloseHandle(h);
 	if (!looked)
 		return system_failure(e, why);
@@ -170,21 +173,16 @@ long long look_at_name(const char *name, const char **why)
 // and write, then handed to the C runtime.
 long long open_name(const char *name, const char **why)
 {
-	OBJECT_ATTRIBUTES a = in_folder(name);
-	IO_STATUS_BLOCK io;
 	HANDLE h;
-	NTSTATUS status = NtCreateFile(
-	    &h, FILE_GENERIC_READ, &a, &io, nullptr, 0,
-	    FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN,
-	    FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
-	if (status < 0) {
-		DWORD e = RtlNtStatusToDosError(status);
-		if (e == ERROR_SHARING_VIOLATION) {
-			*why = in_use_reason;
-			return unreadable;
-		}
-		return system_failure(e, why);
+	DWORD e = open_in_folder(name, FILE_GENERIC_READ,
+				 FILE_SHARE_READ | FILE_SHARE_WRITE,
+				 FILE_NON_DIRECTORY_FILE, &h);
+	if (e == ERROR_SHARING_VIOLATION) {
+		*why = in_use_reason;
+		return unreadable;
 	}
+	if (e != 0)
+		return system_failure(e, why);
 	int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(h), _O_RDONLY);
 	if (fd < 0) {
 		CloseHandle(h);

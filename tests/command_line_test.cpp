@@ -318,12 +318,13 @@ TEST(GenCheck, OutputThatCannotBeWrittenIsTrouble)
 	write_folder(scratch.dir(), [](int) { return time_t{1000}; });
 	// stdbuf preloads a library of its own word size, which a program
 	// of another, as a 32-bit build on a 64-bit host, cannot load.
+	// The ELF class byte: 1 for 32 bits, 2 for 64.
+	const std::string elf_class = sizeof(void *) == 8 ? "02" : "01";
 	bool stdbuf_fits =
-	    std::system(sizeof(void *) == 8
-			    ? "od -An -tx1 -j4 -N1 \"$(command -v stdbuf)\" "
-			      "| grep -qx ' 02'"
-			    : "od -An -tx1 -j4 -N1 \"$(command -v stdbuf)\" "
-			      "| grep -qx ' 01'") == 0;
+	    std::system(("od -An -tx1 -j4 -N1 \"$(command -v stdbuf)\" | "
+			 "grep -qx ' " +
+			 elf_class + "'")
+			    .c_str()) == 0;
 	const struct {
 		std::string wrapper, redirect;
 		int reason;
